@@ -1,0 +1,115 @@
+#include "platform/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace Engine {
+
+Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(options.seed);
+    Device::SetHeadless(options.headless);
+    if (options.headless) {
+        backend_ = MakeHeadlessBackend(options.width, options.height, options.frameTime);
+    } else {
+        backend_ = MakeWindowBackend(options.width, options.height, "Reel Deep");
+        if (!backend_) throw std::runtime_error("no window could be opened (is a display available? try --headless)");
+    }
+    Device::SetScreenSize(backend_->width(), backend_->height());
+    if (!options.dataDir.empty()) Preferences::Open(options.dataDir);
+    scene_ = std::make_unique<Scene>();
+    Scene::SetCurrent(scene_.get());
+    current_ = this;
+}
+
+Runtime::~Runtime() { Shutdown(); }
+
+void Runtime::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    scene_->ApplicationQuit();
+    // Quitting normally saves; Close waits until the writer has put everything on disk.
+    if (Preferences::IsOpen()) Preferences::Close();
+    scene_.reset();
+    if (Scene::Current() == nullptr || current_ == this) Scene::SetCurrent(nullptr);
+    if (current_ == this) current_ = nullptr;
+    backend_.reset();
+}
+
+void Runtime::QueueInput(const ScriptedInput& event) { QueueInput(std::vector<ScriptedInput>{event}); }
+
+void Runtime::QueueInput(const std::vector<ScriptedInput>& events) {
+    script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(scriptNext_));
+    scriptNext_ = 0;
+    script_.insert(script_.end(), events.begin(), events.end());
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.time < b.time; });
+}
+
+void Runtime::FeedScriptedInput() {
+    const double now = Time::unscaledTime() + 1e-9;
+    while (scriptNext_ < script_.size() && script_[scriptNext_].time <= now) {
+        const ScriptedInput& e = script_[scriptNext_++];
+        switch (e.kind) {
+            case ScriptedInput::Kind::PointerDown: Input::PointerDown(e.pointerId, e.position); break;
+            case ScriptedInput::Kind::PointerMove: Input::PointerMove(e.pointerId, e.position); break;
+            case ScriptedInput::Kind::PointerUp: Input::PointerUp(e.pointerId, e.position); break;
+            case ScriptedInput::Kind::KeyDown: Input::KeyDown(e.key); break;
+            case ScriptedInput::Kind::KeyUp: Input::KeyUp(e.key); break;
+        }
+    }
+}
+
+bool Runtime::Frame() {
+    if (quitRequested_ || shutDown_) return false;
+    Scene::SetCurrent(scene_.get());
+    current_ = this;
+    if (!backend_->PumpEvents()) {
+        quitRequested_ = true;
+        return false;
+    }
+    Device::SetScreenSize(backend_->width(), backend_->height());
+
+    Time::BeginFrame(backend_->NextFrameDelta());
+    FeedScriptedInput();
+    Input::BeginFrame();
+
+    Scene& scene = *scene_;
+    scene.RunStarts();
+    physicsAccumulator_ += Time::deltaTime();
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime && steps < options_.maxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+        Time::BeginFixedStep();
+        scene.RunPhysicsStep(Time::kFixedDeltaTime);
+        Time::EndFixedStep();
+    }
+    if (steps == options_.maxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, 0.0 + Time::kFixedDeltaTime);
+
+    scene.RunUpdate();
+    scene.RunRoutines();
+    scene.RunLateUpdate();
+    scene.RunAfterLateUpdate();
+    if (backend_->draws()) backend_->Present(scene);
+    scene.EndFrame();
+    ++framesRun_;
+    return !quitRequested_;
+}
+
+void Runtime::Run(int64_t maxFrames) {
+    while (maxFrames < 0 || framesRun_ < maxFrames) {
+        if (!Frame()) break;
+    }
+}
+
+bool Runtime::Screenshot(const std::filesystem::path& file) { return backend_->Screenshot(*scene_, file); }
+
+}  // namespace Engine
