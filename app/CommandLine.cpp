@@ -1,0 +1,102 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <class Int>
+bool ParseNumber(const std::string& text, Int& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+struct Option {
+    bool takesValue;
+    const char* valueName;
+    const char* help;
+    // Applies the option; returns an empty string, or what is wrong with the value.
+    std::function<std::string(const std::string& value, CommandLine& out)> apply;
+};
+
+const std::map<std::string, Option>& Options() {
+    static const std::map<std::string, Option> options = {
+        {"--headless", {false, "", "run without a window or audio device, at a fixed 60 frames per second",
+                        [](const std::string&, CommandLine& o) { o.headless = true; return std::string(); }}},
+        {"--frames", {true, "N", "stop after N frames (headless runs default to 600)",
+                      [](const std::string& v, CommandLine& o) {
+                          int64_t n = 0;
+                          if (!ParseNumber(v, n) || n < 1) return std::string("expects a whole number of frames, 1 or more");
+                          o.frames = n;
+                          return std::string();
+                      }}},
+        {"--seed", {true, "N", "seed of the random generator, so that a run can be replayed",
+                    [](const std::string& v, CommandLine& o) {
+                        uint64_t n = 0;
+                        if (!ParseNumber(v, n)) return std::string("expects a whole number from 0 to 18446744073709551615");
+                        o.seed = n;
+                        o.seedGiven = true;
+                        return std::string();
+                    }}},
+        {"--dev", {false, "", "development build behaviour (instant ad rewards, money button, ad timer)",
+                   [](const std::string&, CommandLine& o) { o.dev = true; return std::string(); }}},
+        {"--data-dir", {true, "DIR", "folder of the save file (default: $XDG_DATA_HOME/reel-deep)",
+                        [](const std::string& v, CommandLine& o) {
+                            if (v.empty()) return std::string("expects a folder");
+                            o.dataDir = v;
+                            return std::string();
+                        }}},
+        {"--screenshot", {true, "FILE.png", "write the last frame to FILE.png when the run ends",
+                          [](const std::string& v, CommandLine& o) {
+                              if (v.size() < 5 || v.substr(v.size() - 4) != ".png")
+                                  return std::string("expects a file name ending in .png");
+                              o.screenshot = v;
+                              return std::string();
+                          }}},
+        {"--help", {false, "", "show this help",
+                    [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
+    };
+    return options;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "-h") name = "--help";
+        auto it = Options().find(name);
+        if (it == Options().end()) return {false, "unknown option '" + args[i] + "' (see --help)"};
+        const Option& option = it->second;
+        if (option.takesValue && !inlineValue) {
+            if (i + 1 >= args.size())
+                return {false, "option '" + name + "' expects a value (" + option.valueName + ") but none was given"};
+            value = args[++i];
+        } else if (!option.takesValue && inlineValue) {
+            return {false, "option '" + name + "' takes no value"};
+        }
+        if (std::string problem = option.apply(value, out); !problem.empty())
+            return {false, "option '" + name + "' " + problem + ", got '" + value + "'"};
+    }
+    return {};
+}
+
+std::string CommandLineUsage() {
+    std::string text = "usage: reeldeep [options]\n\nReel Deep, an arcade fishing game.\n\noptions:\n";
+    for (const auto& [name, option] : Options()) {
+        std::string left = "  " + name + (option.takesValue ? std::string(" ") + option.valueName : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        text += left + " " + option.help + "\n";
+    }
+    return text;
+}

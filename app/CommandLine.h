@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player, a bot or a test asked for on the command line.
+struct CommandLine {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    bool dev = false;
+    std::string dataDir;     // empty: the default data folder
+    std::string screenshot;  // write the final frame here (PNG)
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // one line naming the option, when !ok
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+
+// The --help text.
+std::string CommandLineUsage();
+
+// Frames a headless run stops after when --frames is not given, so a forgotten bot never hangs.
+inline constexpr int64_t kDefaultHeadlessFrames = 600;
