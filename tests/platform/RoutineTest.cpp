@@ -13,7 +13,7 @@ namespace {
 class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+public:
     HeadlessGame game;
     Scene& scene = game.scene();
     Host* host = scene.CreateObject("host")->AddComponent<Host>();
