@@ -1,10 +1,11 @@
-// One frame of 10 000 components that each define an every-frame handler, run by the scene,
-// against a plain loop of virtual calls over 10 000 heap objects doing the same work.
+// One frame of 10 000 components that each define an every-frame handler, run by the real frame
+// loop (headless, nothing drawn), against a plain loop of virtual calls over the same 10 000
+// components. The difference is what the engine adds per frame.
 #include <memory>
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/Scene.h"
+#include "platform/Runtime.h"
 #include "platform/Time.h"
 
 namespace {
@@ -21,41 +22,35 @@ public:
 // A component without handlers of its own, sitting next to each spinner as real objects have.
 class Marker : public Engine::Component {};
 
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainSpinner : PlainBase {
-    void Update() override { angle += speed * Engine::Time::deltaTime(); }
-    float angle = 0.0f;
-    float speed = 1.0f;
+struct World {
+    World() : runtime(Engine::RuntimeOptions{}) {
+        for (int i = 0; i < kCount; ++i) {
+            Engine::GameObject* object = runtime.scene().CreateObject("spinner");
+            spinners.push_back(object->AddComponent<Spinner>());
+            object->AddComponent<Marker>();
+        }
+        runtime.Frame();  // everything has started
+    }
+    Engine::Runtime runtime;
+    std::vector<Engine::Component*> spinners;
 };
 
-void SceneFrame(benchmark::State& state) {
-    Engine::Scene scene;
-    Engine::Scene::SetCurrent(&scene);
-    for (int i = 0; i < kCount; ++i) {
-        Engine::GameObject* object = scene.CreateObject("spinner");
-        object->AddComponent<Spinner>();
-        object->AddComponent<Marker>();
-    }
-    scene.RunStarts();
-    for (auto _ : state) {
-        scene.RunUpdate();
-        scene.RunRoutines();
-        scene.RunLateUpdate();
-        scene.EndFrame();
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
-    Engine::Scene::SetCurrent(nullptr);
+World& TheWorld() {
+    static World world;
+    return world;
 }
-BENCHMARK(SceneFrame)->Unit(benchmark::kMicrosecond);
+
+void EngineFrame(benchmark::State& state) {
+    World& world = TheWorld();
+    for (auto _ : state) world.runtime.Frame();
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
 
 void PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    World& world = TheWorld();
     for (auto _ : state) {
-        for (auto& object : objects) object->Update();
+        for (Engine::Component* c : world.spinners) c->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -64,4 +59,4 @@ BENCHMARK(PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunWithRatios(argc, argv, {{"SceneFrame", "PlainVirtualLoop"}}); }
+int main(int argc, char** argv) { return RunWithRatios(argc, argv, {{"EngineFrame", "PlainVirtualLoop"}}); }
