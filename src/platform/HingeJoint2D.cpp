@@ -1,0 +1,22 @@
+#include "platform/HingeJoint2D.h"
+
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody2D.h"
+
+namespace Engine {
+
+void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
+    connected_ = body;
+    dirty_ = true;
+    if (isActiveAndEnabled()) PhysicsWorld::Of(scene()).Add(*this);
+}
+
+void HingeJoint2D::OnEnable() { PhysicsWorld::Of(scene()).Add(*this); }
+
+void HingeJoint2D::OnDisable() { PhysicsWorld::Of(scene()).Remove(*this); }
+
+void HingeJoint2D::OnDestroy() {
+    if (joint_) PhysicsWorld::Of(scene()).Remove(*this);
+}
+
+}  // namespace Engine
