@@ -53,24 +53,27 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
     const TemplateBuilder* builder = Templates::Find(templateName);
     if (!builder) return nullptr;
-    GameObject* root = nullptr;
-    {
-        Batch batch(*this);
-        root = CreateObject(templateName + "(Clone)", parent);
-        (*builder)(*root);
-    }
-    return root;
+    return Build(*builder, templateName, nullptr, parent);
 }
 
 GameObject* Scene::Instantiate(const std::string& templateName, Vec3 position, Transform* parent) {
     const TemplateBuilder* builder = Templates::Find(templateName);
     if (!builder) return nullptr;
-    GameObject* root = nullptr;
-    {
-        Batch batch(*this);
-        root = CreateObject(templateName + "(Clone)", parent);
-        (*builder)(*root);
-        root->transform().SetPosition(position);
+    return Build(*builder, templateName, &position, parent);
+}
+
+GameObject* Scene::Build(const TemplateBuilder& builder, const std::string& templateName, const Vec3* position,
+                         Transform* parent) {
+    Batch batch(*this);
+    GameObject* root = CreateObject(templateName + "(Clone)", parent);
+    try {
+        builder(*root);
+        if (position) root->transform().SetPosition(*position);
+    } catch (...) {
+        // A half-built tree must never wake up, nor stay where lookups would find it.
+        root->SetActive(false);
+        Destroy(root);
+        throw;
     }
     return root;
 }

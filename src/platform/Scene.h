@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/Templates.h"
 
 namespace Engine {
 
@@ -119,6 +120,8 @@ private:
     friend class GameObject;
     friend class Component;
 
+    GameObject* Build(const TemplateBuilder& builder, const std::string& templateName, const Vec3* position,
+                      Transform* parent);
     void Register(Component& component);
     // Runs Awake/OnEnable for what became active in the subtree, queues Start.
     void Wake(GameObject& root);

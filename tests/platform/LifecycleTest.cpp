@@ -5,6 +5,7 @@
 
 #include "support/HeadlessGame.h"
 #include "platform/Scene.h"
+#include "platform/Templates.h"
 #include "platform/Time.h"
 
 using namespace Engine;
@@ -199,6 +200,23 @@ TEST(TransformTest, ParentingKeepsWorldOrLocalValues) {
     EXPECT_NEAR(local->transform().position().y, 7, 1e-4);
 
     EXPECT_NEAR(parent->transform().InverseTransformPoint(local->transform().position()).x, 1, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ATemplateThatFailsLeavesNothingAwakeBehind) {
+    Templates::Register("broken", [](GameObject& root) {
+        root.AddComponent<Recorder>();
+        throw std::runtime_error("no art");
+    });
+    EXPECT_THROW(scene.Instantiate("broken"), std::runtime_error);
+    game.Frames(1);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene.objectCount(), 0u);
+    Templates::Unregister("broken");
 }
 
 }  // namespace
