@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Assets.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Transform.h"
+#include "support/HeadlessGame.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+TEST(CameraTest, ConvertsBetweenWorldViewportAndScreenAtThePortraitSize) {
+    HeadlessGame game;  // 540 × 960
+    GameObject* object = game.scene().CreateObject("Camera");
+    object->transform().SetPosition({1.0f, 2.0f, 0.0f});
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetOrthographicSize(8.0f);  // 16 m tall, 9 m wide: 60 pixels per metre
+    ASSERT_EQ(Camera::main(), camera);
+    EXPECT_FLOAT_EQ(camera->aspect(), 540.0f / 960.0f);
+
+    struct Case {
+        const char* what;
+        Vec2 world;
+        Vec2 viewport;
+        Vec2 screen;
+    };
+    const Case cases[] = {
+        {"centre", {1.0f, 2.0f}, {0.5f, 0.5f}, {270.0f, 480.0f}},
+        {"top left corner", {-3.5f, 10.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}},
+        {"bottom right corner", {5.5f, -6.0f}, {1.0f, 0.0f}, {540.0f, 960.0f}},
+        {"up and right of centre", {2.0f, 6.0f}, {0.5f + 1.0f / 9.0f, 0.75f}, {330.0f, 240.0f}},
+        {"off screen below", {1.0f, -14.0f}, {0.5f, -0.5f}, {270.0f, 1440.0f}},
+    };
+    for (const Case& c : cases) {
+        ExpectNear(camera->WorldToViewportPoint(c.world), c.viewport, c.what);
+        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen, c.what);
+        ExpectNear(camera->ViewportToWorldPoint(c.viewport).xy(), c.world, c.what);
+        ExpectNear(camera->ScreenToWorldPoint(c.screen).xy(), c.world, c.what);
+    }
+}
+
+TEST(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObject) {
+    HeadlessGame game;
+    Scene& scene = game.scene();
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* first = scene.CreateObject("First")->AddComponent<Camera>();
+    auto* second = scene.CreateObject("Second")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->SetEnabled(true);
+    second->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), first);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A screenshot read back from its PNG.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool loaded() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        const uint8_t* p = row + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool Close(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kMagenta{255, 0, 255};
+constexpr Rgb kBackground{51, 102, 153};
+
+// A 180 × 320 headless game over a temporary assets folder of solid-colour sprites, with a camera at
+// the origin showing 16 m of height: 20 pixels per metre, the world origin at pixel (90, 160).
+class SpriteDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        assets_ = std::filesystem::temp_directory_path() /
+                  ("reeldeep-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(assets_ / "sprites");
+        WriteSvg("red.svg", R"(<rect width="64" height="64" fill="#ff0000"/>)");
+        WriteSvg("blue.svg", R"(<rect width="64" height="64" fill="#0000ff"/>)");
+        WriteSvg("white.svg", R"(<rect width="64" height="64" fill="#ffffff"/>)");
+        // Red left half, blue right half: shows mirroring and turning.
+        WriteSvg("halves.svg", R"(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/>)");
+        Assets::SetRoot(assets_);
+
+        RuntimeOptions options;
+        options.headless = true;
+        options.width = 180;
+        options.height = 320;
+        runtime_ = std::make_unique<Runtime>(options);
+        auto* camera = scene().CreateObject("Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(8.0f);
+        camera->SetBackgroundColor(Color::FromRgba8(51, 102, 153));
+    }
+
+    void TearDown() override {
+        runtime_.reset();
+        Assets::SetRoot({});
+        std::filesystem::remove_all(assets_);
+    }
+
+    void WriteSvg(const std::string& name, const std::string& body) {
+        std::ofstream(assets_ / "sprites" / name)
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)" << body << "</svg>";
+    }
+
+    Scene& scene() { return runtime_->scene(); }
+
+    SpriteRenderer* AddSprite(const std::string& file, Vec2 position, Vec2 size, int order = 0,
+                              Vec2 pivot = {0.5f, 0.5f}) {
+        GameObject* object = scene().CreateObject(file);
+        object->transform().SetPosition(position);
+        auto* renderer = object->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(Sprite("sprites/" + file, size, pivot));
+        renderer->SetSortingOrder(order);
+        return renderer;
+    }
+
+    std::unique_ptr<Picture> Shoot() {
+        const auto file = assets_ / ("shot" + std::to_string(shots_++) + ".png");
+        EXPECT_TRUE(runtime_->Screenshot(file));
+        return std::make_unique<Picture>(file);
+    }
+
+    std::filesystem::path assets_;
+    std::unique_ptr<Runtime> runtime_;
+    int shots_ = 0;
+};
+
+TEST_F(SpriteDrawingTest, ScreenshotHasTheFrameSizeAndShowsTheSpriteWhereTheCameraPutsIt) {
+    // 2 m square centred at (2, 3): pixels 110..150 across, 80..120 down.
+    AddSprite("red.svg", {2.0f, 3.0f}, {2.0f, 2.0f});
+    const auto picture = Shoot();
+    ASSERT_TRUE(picture->loaded());
+    EXPECT_EQ(picture->width(), 180);
+    EXPECT_EQ(picture->height(), 320);
+
+    struct Probe {
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {130, 100, kRed}, {112, 82, kRed},   {148, 118, kRed},         // centre and just inside the corners
+        {107, 100, kBackground}, {153, 100, kBackground},             // just outside left and right
+        {130, 77, kBackground},  {130, 123, kBackground},             // just outside top and bottom
+        {20, 300, kBackground},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Close(picture->At(p.x, p.y), p.expected))
+            << "at (" << p.x << ", " << p.y << ") found " << Describe(picture->At(p.x, p.y));
+}
+
+TEST_F(SpriteDrawingTest, ColourTintsAndScaleMirrorsOrTurnsTheImage) {
+    struct Case {
+        const char* what;
+        const char* file;
+        Vec3 scale;
+        float rotation;
+        bool flipX;
+        Color color;
+        Vec2 pivot;
+        Rgb left, right, top, bottom;  // probes half a metre from a 2 m sprite's position at the origin
+    };
+    const Color white = Color::White();
+    const Vec2 centre{0.5f, 0.5f};
+    const Vec2 leftEdge{0.0f, 0.5f};
+    const Case cases[] = {
+        {"as drawn", "halves.svg", {1, 1, 1}, 0.0f, false, white, centre, kRed, kBlue, {}, {}},
+        {"negative x scale", "halves.svg", {-1, 1, 1}, 0.0f, false, white, centre, kBlue, kRed, {}, {}},
+        {"flipX", "halves.svg", {1, 1, 1}, 0.0f, true, white, centre, kBlue, kRed, {}, {}},
+        {"flipX undoes negative x scale", "halves.svg", {-1, 1, 1}, 0.0f, true, white, centre, kRed, kBlue, {}, {}},
+        {"left-edge pivot", "halves.svg", {1, 1, 1}, 0.0f, false, white, leftEdge, kBackground, kRed, {}, {}},
+        {"negative x scale about a left-edge pivot", "halves.svg", {-1, 1, 1}, 0.0f, false, white, leftEdge,
+         kRed, kBackground, {}, {}},
+        {"turned a quarter counter-clockwise", "halves.svg", {1, 1, 1}, 90.0f, false, white, centre, {}, {}, kBlue, kRed},
+        {"tinted green", "white.svg", {1, 1, 1}, 0.0f, false, {0, 1, 0, 1}, centre, kGreen, kGreen, {}, {}},
+    };
+    for (const Case& c : cases) {
+        auto* sprite = AddSprite(c.file, {0.0f, 0.0f}, {2.0f, 2.0f}, 0, c.pivot);
+        sprite->transform().SetLocalScale(c.scale);
+        sprite->transform().SetRotation(c.rotation);
+        sprite->SetFlipX(c.flipX);
+        sprite->SetColor(c.color);
+        const auto picture = Shoot();
+        const bool horizontal = c.rotation == 0.0f;
+        const Rgb first = picture->At(horizontal ? 80 : 90, horizontal ? 160 : 150);
+        const Rgb second = picture->At(horizontal ? 100 : 90, horizontal ? 160 : 170);
+        EXPECT_TRUE(Close(first, horizontal ? c.left : c.top)) << c.what << ": found " << Describe(first);
+        EXPECT_TRUE(Close(second, horizontal ? c.right : c.bottom)) << c.what << ": found " << Describe(second);
+        scene().Destroy(&sprite->gameObject());
+        runtime_->Frame();
+    }
+}
+
+TEST_F(SpriteDrawingTest, SortingOrderDecidesWhichOverlappingSpriteShowsThenCreationOrder) {
+    struct Case {
+        int redOrder, blueOrder;
+        Rgb expected;
+    };
+    const Case cases[] = {{1, 0, kRed}, {0, 1, kBlue}, {-5, -5, kBlue}, {10, -10, kRed}};
+    auto* red = AddSprite("red.svg", {0.0f, 0.0f}, {3.0f, 3.0f});
+    auto* blue = AddSprite("blue.svg", {0.5f, 0.0f}, {3.0f, 3.0f});
+    for (const Case& c : cases) {
+        red->SetSortingOrder(c.redOrder);
+        blue->SetSortingOrder(c.blueOrder);
+        const Rgb seen = Shoot()->At(95, 160);
+        EXPECT_TRUE(Close(seen, c.expected))
+            << "red " << c.redOrder << ", blue " << c.blueOrder << ": found " << Describe(seen);
+    }
+}
+
+TEST_F(SpriteDrawingTest, DisabledOrInactiveSpritesAreNotDrawn) {
+    auto* red = AddSprite("red.svg", {0.0f, 0.0f}, {3.0f, 3.0f});
+    red->SetEnabled(false);
+    EXPECT_TRUE(Close(Shoot()->At(90, 160), kBackground));
+    red->SetEnabled(true);
+    red->gameObject().SetActive(false);
+    EXPECT_TRUE(Close(Shoot()->At(90, 160), kBackground));
+    red->gameObject().SetActive(true);
+    EXPECT_TRUE(Close(Shoot()->At(90, 160), kRed));
+}
+
+TEST_F(SpriteDrawingTest, AMissingFileWarnsOnceAndShowsMagentaOnlyInDevelopmentBuilds) {
+    const bool wasDevelopment = Device::isDevelopmentBuild();
+    LogCapture log;
+    AddSprite("nowhere.svg", {0.0f, 0.0f}, {3.0f, 3.0f});
+    AddSprite("nowhere.svg", {5.0f, 5.0f}, {1.0f, 1.0f});
+    for (bool development : {true, false}) {
+        Device::SetDevelopmentBuild(development);
+        const Rgb seen = Shoot()->At(90, 160);
+        EXPECT_TRUE(Close(seen, development ? kMagenta : kBackground))
+            << (development ? "development" : "release") << ": found " << Describe(seen);
+    }
+    Device::SetDevelopmentBuild(wasDevelopment);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprites/nowhere.svg"), 1);
+}
+
+TEST(AssetsTest, ReadTextReadsFilesOfTheAssetsFolderOnly) {
+    const auto root = std::filesystem::temp_directory_path() / ("reeldeep-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "tuning" / "folder");
+    std::ofstream(root / "tuning" / "fish.json") << "{\"kinds\": []}\n";
+    std::ofstream(root / "tuning" / "empty.csv");
+    Assets::SetRoot(root);
+
+    struct Case {
+        const char* path;
+        bool found;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"tuning/fish.json", true, "{\"kinds\": []}\n"},
+        {"tuning/empty.csv", true, ""},
+        {"tuning/missing.json", false, ""},
+        {"tuning/folder", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "left over";
+        EXPECT_EQ(Assets::ReadText(c.path, text), c.found) << c.path;
+        EXPECT_EQ(text, c.text) << c.path;
+    }
+    EXPECT_EQ(Assets::Path("tuning/fish.json"), root / "tuning" / "fish.json");
+
+    Assets::SetRoot({});
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(Assets::Root(), std::getenv("REELDEEP_ASSETS") ? std::getenv("REELDEEP_ASSETS") : REELDEEP_ASSETS_DIR);
+}
+
+}  // namespace
