@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/CallbackList.h"
+#include "publisher/CSVReader.h"
+#include "publisher/MonoSingleton.h"
+
+namespace Oru::Localization {
+
+// The texts of the current language, by key. Reach it through LocalizationService::Instance().
+//
+// When it is created it picks the language (the one saved under the preference "localization",
+// else the device language) and loads the file "Localization/<language>" of the assets. A
+// language without a file falls back to the default language: "Chinese" on a device set to any
+// Chinese, else "English". Every lookup comes back trimmed and upper case. docs/localization.md
+// describes the files.
+class LocalizationService : public MonoSingleton<LocalizationService> {
+public:
+    using Table = std::unordered_map<std::string, std::string>;
+    // Reads the text resource at `path` (e.g. "Localization/English", without an extension) into
+    // `text`; false when there is none.
+    using TextLoader = std::function<bool(const std::string& path, std::string& text)>;
+
+    static constexpr std::string_view DefaultLocalizationName = "English";
+    static constexpr std::string_view DefaultChineseLocalization = "Chinese";
+    static inline const std::string LocalizationPath = "Localization/";
+
+    // Runs Initialize.
+    void Awake() override;
+
+    // The current language, one for the whole process; "English" until a service sets it.
+    const std::string& Localization() const { return _localization; }
+    // Switches to `value`: loads its file (or the default language's when it has none), saves
+    // `value` under "localization" even then, and notifies every subscriber.
+    void Localization(std::string value);
+    // LocalizationPath + the current language.
+    static std::string LocalizationFilePath();
+
+    // The text of `key` in the current language: trimmed of white space, then of commas, then of
+    // double quotes at both ends, and upper-cased by the device's case rules. "[ERROR KEY <key>]"
+    // for a key the table lacks, "[EMPTY]" for the empty key.
+    std::string GetTextByKey(std::string_view key) const;
+    // As GetTextByKey; "[EMPTY]" also when `localize` is empty.
+    std::string GetTextByKeyWithLocalize(std::string_view key, std::string_view localize) const;
+
+    // The parsed file of the current language; none when it has no file or its name could reach
+    // outside the Localization folder, after switching to the default language unless the current
+    // one is English already.
+    std::optional<Table> LoadLocalizeFileHelper();
+    // Every key of the table in force, in no particular order.
+    std::vector<std::string> GetLocalizations() const;
+    // Every key of the current language's file, read afresh; none without a file (no fallback).
+    static std::optional<std::vector<std::string>> GetLocalizationKeys();
+
+    // Called after every change of language, the fallback's own change included.
+    Core::CallbackList<> OnChangeLocalization;
+
+    // Where every language file is read from. The default reads the assets folder (adding
+    // ".csv"); an empty loader restores it. Tests hand in file texts here.
+    static void SetTextLoader(TextLoader loader);
+
+private:
+    static inline std::string _localization = "English";
+
+    void Initialize();
+    static std::string GetLocalization();
+    static void SetLocalization(const std::string& localize);
+    void LoadDefault();
+    static Table ParseLocalizeFile(const CSVReader::Grid& grid);
+    static std::optional<std::string> LoadCurrentFile();
+
+    Table localizationLibrary;
+    // Counts language changes, so that a change can tell that a fallback ran inside it.
+    uint64_t changes_ = 0;
+    bool loadingDefault_ = false;
+};
+
+}  // namespace Oru::Localization

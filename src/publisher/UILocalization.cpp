@@ -1,0 +1,100 @@
+#include "publisher/UILocalization.h"
+
+#include "platform/DeviceLanguage.h"
+#include "platform/GameObject.h"
+#include "platform/TextCase.h"
+
+namespace Oru::Localization {
+namespace {
+
+constexpr Engine::Color kMissingTextColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+ITextTarget* AsTarget(const Engine::Ref<Engine::Component>& component) {
+    return dynamic_cast<ITextTarget*>(component.Get());
+}
+
+}  // namespace
+
+void UILocalization::Key(std::string key) {
+    _key = std::move(key);
+    Localize();
+}
+
+void UILocalization::Start() { Initialize(); }
+
+void UILocalization::OnDestroy() {
+    // Only a service that is still alive: reading Instance() here could build a new one while the
+    // scene is being torn down.
+    if (LocalizationService* service = service_.Get()) service->OnChangeLocalization.Remove(subscription_);
+    subscription_ = {};
+}
+
+void UILocalization::Initialize() {
+    if (LocalizationService* service = LocalizationService::Instance()) {
+        if (LocalizationService* previous = service_.Get()) previous->OnChangeLocalization.Remove(subscription_);
+        service_ = service;
+        subscription_ = service->OnChangeLocalization.Add([this] { OnChangeLocalization(); });
+    }
+    FindOutputs();
+    Localize();
+}
+
+void UILocalization::OnChangeLocalization() { Localize(); }
+
+bool UILocalization::IsHasOutputHelper() {
+    FindOutputs();
+    return UiText() || MeshText();
+}
+
+ITextTarget* UILocalization::UiText() const { return AsTarget(uiText_); }
+
+ITextTarget* UILocalization::MeshText() const { return AsTarget(meshText_); }
+
+void UILocalization::FindOutputs() {
+    uiText_.Reset();
+    meshText_.Reset();
+    for (const auto& component : gameObject().components()) {
+        const auto* target = dynamic_cast<const ITextTarget*>(component.get());
+        if (!target) continue;
+        Engine::Ref<Engine::Component>& slot =
+            target->TextSurface() == ITextTarget::Surface::World ? meshText_ : uiText_;
+        if (!slot) slot = component.get();
+    }
+}
+
+void UILocalization::Localize() {
+    if (LocalizationService* service = LocalizationService::Instance()) SetTextValue(service->GetTextByKey(_key));
+}
+
+void UILocalization::SetTextValue(const std::string& text) {
+    std::string shown = ParceText(text);
+    if (isNeedAllUpper) shown = Engine::TextCase::ToUpper(shown, Engine::DeviceLanguage::LocaleId());
+    ITextTarget* uiText = UiText();
+    ITextTarget* meshText = MeshText();
+    if (uiText) uiText->SetText(shown);
+    if (meshText) meshText->SetText(shown);
+    // Compared with the key as written, so an upper-cased placeholder of a lower-case key is not
+    // recognised and keeps its colour.
+    if (shown == "[EMPTY]" || shown == "[ERROR KEY " + _key + "]") {
+        if (uiText) uiText->SetColor(kMissingTextColor);
+        if (meshText) meshText->SetColor(kMissingTextColor);
+    }
+}
+
+std::string UILocalization::ParceText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        // The service upper-cases every text it returns, so a file's backslash-n arrives here as
+        // backslash-N.
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace Oru::Localization
