@@ -42,7 +42,11 @@ public:
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (!initialised_) return;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // SDL's process-wide state (its D-Bus connection among it) goes only with SDL_Quit, which
+        // must wait until no other part of the game (audio) still uses SDL.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
     bool Open(const char* title) {

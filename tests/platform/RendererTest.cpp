@@ -128,6 +128,7 @@ protected:
         WriteSvg("white.svg", R"(<rect width="64" height="64" fill="#ffffff"/>)");
         // Red left half, blue right half: shows mirroring and turning.
         WriteSvg("halves.svg", R"(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/>)");
+        WritePng("red.png", 255, 0, 0);
         Assets::SetRoot(assets_);
 
         RuntimeOptions options;
@@ -149,6 +150,13 @@ protected:
     void WriteSvg(const std::string& name, const std::string& body) {
         std::ofstream(assets_ / "sprites" / name)
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)" << body << "</svg>";
+    }
+
+    void WritePng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
+        IMG_SavePNG(surface, (assets_ / "sprites" / name).c_str());
+        SDL_FreeSurface(surface);
     }
 
     Scene& scene() { return runtime_->scene(); }
@@ -175,26 +183,29 @@ protected:
 };
 
 TEST_F(SpriteDrawingTest, ScreenshotHasTheFrameSizeAndShowsTheSpriteWhereTheCameraPutsIt) {
-    // 2 m square centred at (2, 3): pixels 110..150 across, 80..120 down.
-    AddSprite("red.svg", {2.0f, 3.0f}, {2.0f, 2.0f});
-    const auto picture = Shoot();
-    ASSERT_TRUE(picture->loaded());
-    EXPECT_EQ(picture->width(), 180);
-    EXPECT_EQ(picture->height(), 320);
-
     struct Probe {
         int x, y;
         Rgb expected;
     };
+    // A 2 m square centred at (2, 3): pixels 110..150 across, 80..120 down.
     const Probe probes[] = {
         {130, 100, kRed}, {112, 82, kRed},   {148, 118, kRed},         // centre and just inside the corners
         {107, 100, kBackground}, {153, 100, kBackground},             // just outside left and right
         {130, 77, kBackground},  {130, 123, kBackground},             // just outside top and bottom
         {20, 300, kBackground},
     };
-    for (const Probe& p : probes)
-        EXPECT_TRUE(Close(picture->At(p.x, p.y), p.expected))
-            << "at (" << p.x << ", " << p.y << ") found " << Describe(picture->At(p.x, p.y));
+    for (const char* file : {"red.svg", "red.png"}) {
+        auto* sprite = AddSprite(file, {2.0f, 3.0f}, {2.0f, 2.0f});
+        const auto picture = Shoot();
+        ASSERT_TRUE(picture->loaded());
+        EXPECT_EQ(picture->width(), 180);
+        EXPECT_EQ(picture->height(), 320);
+        for (const Probe& p : probes)
+            EXPECT_TRUE(Close(picture->At(p.x, p.y), p.expected))
+                << file << " at (" << p.x << ", " << p.y << ") found " << Describe(picture->At(p.x, p.y));
+        scene().Destroy(&sprite->gameObject());
+        runtime_->Frame();
+    }
 }
 
 TEST_F(SpriteDrawingTest, ColourTintsAndScaleMirrorsOrTurnsTheImage) {
