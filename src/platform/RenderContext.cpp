@@ -55,7 +55,10 @@ bool MeasureAspect(SpriteFile& file) {
 // Raster widths step by √2, so a sprite that grows or shrinks smoothly is rasterised a handful of
 // times, never more than √2 coarser than the screen.
 int RasterWidth(float neededWidth, float aspect) {
-    const float need = std::max(neededWidth, kMinRasterWidth);
+    // Written so that NaN and huge sizes land in range before the conversion to int.
+    float need = neededWidth;
+    if (!(need > kMinRasterWidth)) need = kMinRasterWidth;
+    if (need > RenderContext::kMaxRasterSize) need = RenderContext::kMaxRasterSize;
     const float step = std::ceil(2.0f * std::log2(need));
     int width = static_cast<int>(std::ceil(std::exp2(step * 0.5f)));
     const int widest = aspect >= 1.0f ? RenderContext::kMaxRasterSize
