@@ -56,6 +56,18 @@ const std::map<std::string, Option>& Options() {
                               o.screenshot = v;
                               return std::string();
                           }}},
+        {"--input", {true, "FILE", "replay timed input from FILE (see README: T tap X Y, T drag X1 Y1 X2 Y2 D, T key NAME)",
+                     [](const std::string& v, CommandLine& o) {
+                         if (v.empty()) return std::string("expects a file");
+                         o.inputFile = v;
+                         return std::string();
+                     }}},
+        {"--lang", {true, "NAME", "language to play in when none was chosen yet (English, Russian, German, Chinese, ...)",
+                    [](const std::string& v, CommandLine& o) {
+                        if (v.empty()) return std::string("expects a language name");
+                        o.language = v;
+                        return std::string();
+                    }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
     };

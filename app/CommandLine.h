@@ -14,6 +14,8 @@ struct CommandLine {
     bool dev = false;
     std::string dataDir;     // empty: the default data folder
     std::string screenshot;  // write the final frame here (PNG)
+    std::string inputFile;   // timed input to replay
+    std::string language;    // overrides the device language
     bool help = false;
 };
 

@@ -1,14 +1,30 @@
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "InputScript.h"
 #include "SceneBuilder.h"
 #include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/DeviceLanguage.h"
 #include "platform/Preferences.h"
 #include "platform/Runtime.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cli;
@@ -21,15 +37,29 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage().c_str(), stdout);
         return 0;
     }
+    std::string script;
+    if (!cli.inputFile.empty() && !ReadFile(cli.inputFile, script)) {
+        std::fprintf(stderr, "reeldeep: option '--input' cannot read '%s'\n", cli.inputFile.c_str());
+        return 2;
+    }
 
     try {
         if (cli.dev) Engine::Device::SetDevelopmentBuild(true);
+        if (!cli.language.empty()) Engine::DeviceLanguage::SetOverride(cli.language);
         Engine::RuntimeOptions options;
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;
         options.dataDir = cli.dataDir.empty() ? Engine::Preferences::DefaultDataDir() : std::filesystem::path(cli.dataDir);
 
+        // A bad script is a bad option: refused before a window opens.
+        const InputScriptResult input = ParseInputScript(script, options.width, options.height);
+        if (!input.ok) {
+            std::fprintf(stderr, "reeldeep: --input %s %s\n", cli.inputFile.c_str(), input.error.c_str());
+            return 2;
+        }
+
         Engine::Runtime runtime(options);
+        runtime.QueueInput(input.events);
         BuildMainScene(runtime.scene());
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
         runtime.Run(frames);

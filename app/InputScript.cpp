@@ -1,0 +1,84 @@
+#include "InputScript.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using Engine::ScriptedInput;
+using Kind = Engine::ScriptedInput::Kind;
+
+// How long a scripted tap or key press is held, and the step of a drag's moves.
+constexpr double kPressSeconds = 0.05;
+constexpr double kDragStep = 1.0 / 60.0;
+constexpr float kReferenceWidth = 1080.0f;
+constexpr float kReferenceHeight = 1920.0f;
+
+bool ReadNumbers(std::istringstream& in, double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!(in >> values[i]) || !std::isfinite(values[i])) return false;
+    }
+    std::string rest;
+    return !(in >> rest);
+}
+
+}  // namespace
+
+InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int screenHeight) {
+    InputScriptResult result;
+    const float sx = static_cast<float>(screenWidth) / kReferenceWidth;
+    const float sy = static_cast<float>(screenHeight) / kReferenceHeight;
+    auto at = [&](double x, double y) { return Engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
+    auto fail = [&](int line, const std::string& why) {
+        result.ok = false;
+        result.error = "line " + std::to_string(line) + ": " + why;
+        result.events.clear();
+        return result;
+    };
+
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream in(raw);
+        double t = 0.0;
+        std::string verb;
+        if (!(in >> t)) {
+            std::string word;
+            std::istringstream probe(raw);
+            if (!(probe >> word)) continue;  // blank or comment only
+            return fail(number, "expected a time in seconds first, got '" + word + "'");
+        }
+        if (!std::isfinite(t) || t < 0.0) return fail(number, "the time must be 0 or more");
+        if (!(in >> verb)) return fail(number, "expected 'tap', 'drag' or 'key' after the time");
+
+        if (verb == "tap") {
+            double v[2];
+            if (!ReadNumbers(in, v, 2)) return fail(number, "expected 'T tap X Y'");
+            result.events.push_back({t, Kind::PointerDown, 0, at(v[0], v[1])});
+            result.events.push_back({t + kPressSeconds, Kind::PointerUp, 0, at(v[0], v[1])});
+        } else if (verb == "drag") {
+            double v[5];
+            if (!ReadNumbers(in, v, 5) || v[4] <= 0.0) return fail(number, "expected 'T drag X1 Y1 X2 Y2 D' with D above 0");
+            result.events.push_back({t, Kind::PointerDown, 0, at(v[0], v[1])});
+            for (double s = kDragStep; s < v[4]; s += kDragStep) {
+                const double k = s / v[4];
+                result.events.push_back({t + s, Kind::PointerMove, 0, at(v[0] + (v[2] - v[0]) * k, v[1] + (v[3] - v[1]) * k)});
+            }
+            result.events.push_back({t + v[4], Kind::PointerMove, 0, at(v[2], v[3])});
+            result.events.push_back({t + v[4] + kPressSeconds, Kind::PointerUp, 0, at(v[2], v[3])});
+        } else if (verb == "key") {
+            std::string name, rest;
+            Engine::Key key;
+            if (!(in >> name) || (in >> rest)) return fail(number, "expected 'T key NAME'");
+            if (!Engine::ParseKey(name, key)) return fail(number, "unknown key '" + name + "'");
+            result.events.push_back({t, Kind::KeyDown, 0, {}, key});
+            result.events.push_back({t + kPressSeconds, Kind::KeyUp, 0, {}, key});
+        } else {
+            return fail(number, "unknown event '" + verb + "' (expected tap, drag or key)");
+        }
+    }
+    return result;
+}

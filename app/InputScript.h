@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+// Timed input for bots, bug reports and black-box checks, one event a line:
+//   T tap X Y
+//   T drag X1 Y1 X2 Y2 D
+//   T key NAME
+// T and D are seconds since the start, X and Y points of the 1080 × 1920 reference canvas with the
+// origin at the top left; '#' starts a comment, blank lines are skipped.
+struct InputScriptResult {
+    bool ok = true;
+    std::string error;  // "line N: ...", when !ok
+    std::vector<Engine::ScriptedInput> events;
+};
+
+// Turns the script into pointer and key events for a screen of the given size in pixels.
+InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int screenHeight);
