@@ -305,7 +305,12 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     const fs::path base = WithSuffix(file, ".corrupt-" + UtcStamp());
     fs::path target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
+        // Appended in two steps: GCC 12 warns falsely about operator+ on a literal and a temporary.
+        std::string suffix = "-";
+        suffix += std::to_string(n);
+        target = WithSuffix(base, suffix);
+    }
     fs::rename(file, target, ec);
     if (ec) {
         error = ec.message();
