@@ -1,0 +1,35 @@
+#include "platform/UIRawImage.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/RenderContext.h"
+
+namespace Engine::UI {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+}  // namespace
+
+void RawImage::DrawGraphic(const GraphicDraw& draw) {
+    const Color color = DrawnColor(draw.alpha);
+    if (color.a <= 0.0f || draw.rect.width <= 0.0f || draw.rect.height <= 0.0f) return;
+    SDL_Texture* texture = source_ ? source_(draw.context) : texture_;
+    if (!texture && !source_ && !sprite_.empty()) texture = draw.context.SpriteTexture(sprite_, draw.rect.width, draw.rect.height);
+    if (!texture) return;
+    int w = 0;
+    int h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    // Texture rows run down from the top; the uv rectangle is measured up from the bottom.
+    const SDL_FRect source{uvRect_.x * static_cast<float>(w), (1.0f - uvRect_.yMax()) * static_cast<float>(h),
+                           uvRect_.width * static_cast<float>(w), uvRect_.height * static_cast<float>(h)};
+    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                       static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+    const SDL_FRect dst{draw.rect.x, draw.rect.y, draw.rect.width, draw.rect.height};
+    SDL_RenderCopyF(draw.context.sdl(), texture, &src, &dst);
+}
+
+}  // namespace Engine::UI
