@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/AudioDevice.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -40,6 +41,7 @@ void Runtime::Shutdown() {
     scene_.reset();
     if (Scene::Current() == nullptr || current_ == this) Scene::SetCurrent(nullptr);
     if (current_ == this) current_ = nullptr;
+    AudioDevice::Shutdown();
     backend_.reset();
 }
 
@@ -92,7 +94,8 @@ bool Runtime::Frame() {
         scene.RunPhysicsStep(Time::kFixedDeltaTime);
         Time::EndFixedStep();
     }
-    if (steps == options_.maxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, 0.0 + Time::kFixedDeltaTime);
+    // After a long hitch the rest is dropped rather than caught up later.
+    if (steps == options_.maxPhysicsStepsPerFrame) physicsAccumulator_ = std::min<double>(physicsAccumulator_, Time::kFixedDeltaTime);
 
     scene.RunUpdate();
     scene.RunRoutines();
