@@ -21,10 +21,8 @@ void RawImage::DrawGraphic(const GraphicDraw& draw) {
     int h = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
     // Texture rows run down from the top; the uv rectangle is measured up from the bottom.
-    const SDL_FRect source{uvRect_.x * static_cast<float>(w), (1.0f - uvRect_.yMax()) * static_cast<float>(h),
-                           uvRect_.width * static_cast<float>(w), uvRect_.height * static_cast<float>(h)};
-    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                       static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    const auto texels = [](float fraction, int size) { return static_cast<int>(std::lround(fraction * static_cast<float>(size))); };
+    const SDL_Rect src{texels(uvRect_.x, w), texels(1.0f - uvRect_.yMax(), h), texels(uvRect_.width, w), texels(uvRect_.height, h)};
     if (src.w <= 0 || src.h <= 0) return;
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
