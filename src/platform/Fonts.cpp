@@ -353,7 +353,6 @@ void WrapParagraph(TextLayout& layout, std::string_view paragraph, int wrapWidth
         glyphs.push_back({NextCodepoint(paragraph, i), begin});
     }
     std::string line;
-    int lineWidth = 0;
     size_t segmentStart = 0;
     for (size_t g = 0; g < glyphs.size(); ++g) {
         const bool last = g + 1 == glyphs.size();
@@ -362,18 +361,16 @@ void WrapParagraph(TextLayout& layout, std::string_view paragraph, int wrapWidth
         const std::string_view segment = paragraph.substr(segmentStart, end - segmentStart);
         segmentStart = end;
         const int trimmedWidth = Fonts::Width(TrimRight(segment), layout.pixelSize, layout.bold);
-        if (!line.empty() && lineWidth + trimmedWidth > wrapWidth) {
+        // The line is measured whole: glyphs measured one by one add up wider than set together.
+        if (!line.empty() && Fonts::Width(TrimRight(line + std::string(segment)), layout.pixelSize, layout.bold) > wrapWidth) {
             Emit(layout, line);
             line.clear();
-            lineWidth = 0;
         }
         if (line.empty() && trimmedWidth > wrapWidth) {
             BreakWord(layout, segment, wrapWidth, line);
-            lineWidth = Fonts::Width(line, layout.pixelSize, layout.bold);
             continue;
         }
         line.append(segment);
-        lineWidth += Fonts::Width(segment, layout.pixelSize, layout.bold);
     }
     Emit(layout, line);
 }
