@@ -62,6 +62,8 @@ const std::map<std::string, Option>& Options() {
                          o.inputFile = v;
                          return std::string();
                      }}},
+        {"--dump-state", {false, "", "print the game's state as one JSON object on standard output when the run ends",
+                          [](const std::string&, CommandLine& o) { o.dumpState = true; return std::string(); }}},
         {"--lang", {true, "NAME", "language to play in when none was chosen yet (English, Russian, German, Chinese, ...)",
                     [](const std::string& v, CommandLine& o) {
                         if (v.empty()) return std::string("expects a language name");

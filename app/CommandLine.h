@@ -15,6 +15,7 @@ struct CommandLine {
     std::string dataDir;     // empty: the default data folder
     std::string screenshot;  // write the final frame here (PNG)
     std::string inputFile;   // timed input to replay
+    bool dumpState = false;  // print the state as JSON when the run ends
     std::string language;    // overrides the device language
     bool help = false;
 };

@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "SceneBuilder.h"
+#include "StateDump.h"
 #include "platform/Device.h"
 #include "platform/DeviceLanguage.h"
 #include "platform/Preferences.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
         runtime.Run(frames);
         if (!cli.screenshot.empty() && !runtime.Screenshot(cli.screenshot)) return 1;
+        if (cli.dumpState) std::printf("%s\n", DumpState(runtime).c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reeldeep: %s\n", e.what());
         return 1;

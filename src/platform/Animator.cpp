@@ -35,6 +35,8 @@ void Animator::Play(const std::string& name) {
     ShowFrame();
 }
 
+void Animator::SetTarget(SpriteRenderer* renderer) { target_ = renderer; }
+
 void Animator::Start() {
     if (!target_) target_ = GetComponent<SpriteRenderer>();
     ShowFrame();

@@ -38,7 +38,7 @@ public:
     // Seconds into the current state.
     float stateTime() const { return time_; }
 
-    void SetTarget(SpriteRenderer* renderer) { target_ = renderer; }
+    void SetTarget(SpriteRenderer* renderer);
 
     void Start() override;
     void Update() override;

@@ -20,6 +20,7 @@ void ParticleSystem::Emit(int count) {
     const Vec2 origin = transform().position().xy();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         const Vec2 at{origin.x + Random::Range(-0.5f, 0.5f) * emitBox.x, origin.y + Random::Range(-0.5f, 0.5f) * emitBox.y};
+        if (at.y > ceilingY) continue;
         const Vec2 v{startVelocity.x + Random::Range(-velocitySpread.x, velocitySpread.x),
                      startVelocity.y + Random::Range(-velocitySpread.y, velocitySpread.y)};
         particles_.push_back({at, v, 0.0f});
@@ -34,7 +35,7 @@ void ParticleSystem::Update() {
         p.velocity += acceleration * dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime || p.position.y > ceilingY; });
     if (!playing_) return;
     emitDebt_ += emissionRate * dt;
     const int count = static_cast<int>(emitDebt_);

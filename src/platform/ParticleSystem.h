@@ -25,6 +25,8 @@ public:
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     Vec2 emitBox{0.2f, 0.2f};             // particles start anywhere in this box around the object
     int maxParticles = 200;
+    // Particles that rise above this height end there (bubbles pop at the water's surface).
+    float ceilingY = 1.0e30f;
     bool playOnAwake = true;
 
     void Play() { playing_ = true; }

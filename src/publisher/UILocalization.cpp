@@ -3,6 +3,8 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/GameObject.h"
 #include "platform/TextCase.h"
+#include "platform/TextLabel.h"
+#include "platform/UIText.h"
 
 namespace Oru::Localization {
 namespace {
@@ -11,6 +13,32 @@ constexpr Engine::Color kMissingTextColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 ITextTarget* AsTarget(const Engine::Ref<Engine::Component>& component) {
     return dynamic_cast<ITextTarget*>(component.Get());
+}
+
+// An engine text component seen as a text output.
+template <class Text, ITextTarget::Surface kSurface>
+class EngineText final : public ITextTarget {
+public:
+    explicit EngineText(Text* text) : text_(text) {}
+    void SetText(std::string text) override {
+        if (Text* t = text_.Get()) t->SetText(std::move(text));
+    }
+    void SetColor(Engine::Color color) override {
+        if (Text* t = text_.Get()) t->SetColor(color);
+    }
+    Surface TextSurface() const override { return kSurface; }
+    bool alive() const { return static_cast<bool>(text_); }
+
+private:
+    Engine::Ref<Text> text_;
+};
+
+using InterfaceText = EngineText<Engine::UI::Text, ITextTarget::Surface::Interface>;
+using WorldText = EngineText<Engine::TextLabel, ITextTarget::Surface::World>;
+
+template <class Adapter>
+ITextTarget* Alive(const std::unique_ptr<ITextTarget>& adapter) {
+    return adapter && static_cast<const Adapter&>(*adapter).alive() ? adapter.get() : nullptr;
 }
 
 }  // namespace
@@ -46,14 +74,30 @@ bool UILocalization::IsHasOutputHelper() {
     return UiText() || MeshText();
 }
 
-ITextTarget* UILocalization::UiText() const { return AsTarget(uiText_); }
+ITextTarget* UILocalization::UiText() const {
+    if (ITextTarget* target = AsTarget(uiText_)) return target;
+    return Alive<InterfaceText>(uiAdapter_);
+}
 
-ITextTarget* UILocalization::MeshText() const { return AsTarget(meshText_); }
+ITextTarget* UILocalization::MeshText() const {
+    if (ITextTarget* target = AsTarget(meshText_)) return target;
+    return Alive<WorldText>(meshAdapter_);
+}
 
 void UILocalization::FindOutputs() {
     uiText_.Reset();
     meshText_.Reset();
+    uiAdapter_.reset();
+    meshAdapter_.reset();
     for (const auto& component : gameObject().components()) {
+        if (auto* text = dynamic_cast<Engine::UI::Text*>(component.get()); text && !uiAdapter_) {
+            uiAdapter_ = std::make_unique<InterfaceText>(text);
+            continue;
+        }
+        if (auto* label = dynamic_cast<Engine::TextLabel*>(component.get()); label && !meshAdapter_) {
+            meshAdapter_ = std::make_unique<WorldText>(label);
+            continue;
+        }
         const auto* target = dynamic_cast<const ITextTarget*>(component.get());
         if (!target) continue;
         Engine::Ref<Engine::Component>& slot =

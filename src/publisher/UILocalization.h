@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/CallbackList.h"
@@ -10,8 +11,8 @@
 
 namespace Oru::Localization {
 
-// Shows the localized text of one key on the text outputs (ITextTarget components) of its own
-// object, from its start on, and again after every change of language. A backslash-n in a text
+// Shows the localized text of one key on the text outputs of its own object (the engine's
+// interface text and world text label, or any ITextTarget component), from its start on, and again after every change of language. A backslash-n in a text
 // becomes a line break here. A missing or empty key shows its placeholder text in red.
 class UILocalization : public Engine::Component {
 public:
@@ -47,6 +48,9 @@ private:
     std::string _key;
     Engine::Ref<Engine::Component> uiText_;
     Engine::Ref<Engine::Component> meshText_;
+    // Stand-ins that let the engine's own text components serve as outputs.
+    std::unique_ptr<ITextTarget> uiAdapter_;
+    std::unique_ptr<ITextTarget> meshAdapter_;
     Engine::Ref<LocalizationService> service_;
     Core::CallbackToken subscription_;
 };

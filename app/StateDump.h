@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+// The state of the game as one JSON object (--dump-state), for bots and black-box checks. Field
+// names are snake case; see README.
+std::string DumpState(Engine::Runtime& runtime);

@@ -1,0 +1,22 @@
+#include "cycle/CharacterScript.h"
+
+#include "cycle/MoveScript.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+using namespace Engine;
+
+void CharacterScript::Update() {
+    auto* events = UI::EventSystem::current();
+    auto idle = [] { return MoveScript::instance && MoveScript::instance->HOOK_STATE == "idle"; };
+    auto freeTap = [events] { return events != nullptr && !events->IsPointerOverGameObject(); };
+    const bool mouse = Input::GetMouseButtonDown(0) && idle() && freeTap();
+    const bool touch = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began && idle() && freeTap();
+    if (!mouse && !touch) return;
+    hook = scene().FindWithTag("Hook");
+    if (hook) moveScript = hook->GetComponent<MoveScript>();
+    if (moveScript) moveScript->HOOK_STATE = "throwing";
+    if (ui) ui->SetActive(false);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace Engine {
+class GameObject;
+}
+class MoveScript;
+
+// The angler: a tap on the scene (not on the interface) while idle starts a plain throw.
+class CharacterScript : public Engine::Component {
+public:
+    Engine::GameObject* hook = nullptr;
+    MoveScript* moveScript = nullptr;
+    Engine::GameObject* ui = nullptr;
+
+    void OnThrowing() {}
+    void Update() override;
+};

@@ -1,0 +1,52 @@
+#include "cycle/DragScript.h"
+
+#include "cycle/MoveScript.h"
+#include "fish/BaitScript.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/LineRenderer.h"
+#include "platform/Time.h"
+
+using namespace Engine;
+
+void DragScript::Start() {
+    if (bait) baitScript = bait->GetComponent<BaitScript>();
+    if (line) linerend = line->GetComponent<LineRenderer>();
+    moveScp = GetComponent<MoveScript>();
+}
+
+void DragScript::Update() {
+    if (moveScp && moveScp->HOOK_STATE == "caughting") dragHook();
+}
+
+void DragScript::LateUpdate() { clampHook(); }
+
+void DragScript::dragHook() {
+    if (!bait || !baitScript) return;
+    Transform& b = bait->transform();
+    auto alongOwnX = [&b](float distance) {
+        const float rad = b.rotation() * Mathf::Deg2Rad;
+        b.Translate({std::cos(rad) * distance, std::sin(rad) * distance, 0.0f});
+    };
+    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Moved &&
+        baitScript->catchCount < baitScript->maxCatch)
+        alongOwnX(Time::deltaTime() * speed * Input::GetTouch(0).deltaPosition.x);
+    if (baitScript->catchCount == baitScript->maxCatch && linerend) alongOwnX(linerend->GetPosition(0).x + 0.08f);
+    if (linerend) {
+        const Vec3 at = b.position();
+        linerend->SetPosition(1, {at.x - 0.08f, at.y + 0.1f, 1.0f});
+    }
+}
+
+void DragScript::clampHook() {
+    Camera* camera = Camera::main();
+    if (!bait || !camera) return;
+    Transform& b = bait->transform();
+    const Vec3 at = b.position();
+    const Vec2 viewport = camera->WorldToViewportPoint(at);
+    touchScreen = {Mathf::Clamp01(viewport.x), viewport.y, at.z};
+    if (touchScreen.x == viewport.x) return;
+    const Vec3 back = camera->ViewportToWorldPoint({touchScreen.x, touchScreen.y});
+    b.SetPosition({back.x, at.y, at.z});
+}

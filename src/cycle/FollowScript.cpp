@@ -1,0 +1,11 @@
+#include "cycle/FollowScript.h"
+
+#include "platform/GameObject.h"
+
+void FollowScript::Start() {
+    if (hook) offset = transform().position().y - hook->transform().position().y;
+}
+
+void FollowScript::Update() {
+    if (hook) transform().SetPosition({0.0f, hook->transform().position().y + offset, -10.0f});
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace Engine {
+class Animator;
+class GameObject;
+class LineRenderer;
+class TextLabel;
+class Transform;
+namespace UI {
+class Image;
+class Text;
+}  // namespace UI
+}  // namespace Engine
+class BaitScript;
+class RotatingBar;
+
+// The controller of one fishing cycle, on the hook: sinks it to the target depth, pauses, reels it
+// back up while the bait collects fish, shakes the catch loose at the surface, resets the rig and
+// hands over to the payout.
+class MoveScript : public Engine::Component {
+public:
+    static inline MoveScript* instance = nullptr;
+
+    std::string HOOK_STATE = "idle";
+    float depth = 0.0f;            // target y, negative
+    float speed = 15.0f;           // sinking speed, m/s
+    float initialSpeed = 15.0f;
+    float caughtspeed = 1.5f;      // rising speed, m/s; the scene sets the starting value
+    float initialCaught = 1.5f;
+    float currentHookDepth = 0.0f;
+    float tempHookDistanceToTarget = 0.0f;
+    bool isSlowDownHook = false;
+    float timer = 0.0f;
+    bool timeOut = false;
+    bool slowingDown = true;
+    bool alreadyWait = false;
+    bool isStartLine = true;
+    bool showDepth = true;
+    bool isStarting = false;
+    bool isStartingZero = false;
+
+    // Scene references.
+    Engine::GameObject* bait = nullptr;
+    BaitScript* baitScript = nullptr;
+    Engine::TextLabel* baitDepthText = nullptr;
+    Engine::GameObject* line = nullptr;
+    Engine::LineRenderer* linerend = nullptr;
+    RotatingBar* rotatingBar = nullptr;
+    Engine::GameObject* character = nullptr;
+    Engine::GameObject* fishZone = nullptr;
+    Engine::Transform* bubbles = nullptr;
+    Engine::GameObject* CatchedBar = nullptr;
+    Engine::UI::Image* fishImage = nullptr;
+    Engine::UI::Text* numberText = nullptr;
+    Engine::UI::Text* money = nullptr;
+    Engine::GameObject* ui = nullptr;  // the main fishing controls (the idle screen)
+
+    void Init();
+    void updateLength(int length);
+    void addLengthByRotatingBar(int length);
+    float GetThrowDepth() const { return depth; }
+    void SetDownBubble();
+    void SetUpBubble();
+    void slowDownHook();
+
+    Engine::Routine waitBeforeUp();
+    Engine::Routine FadeTextToFullAlpha(float t, Engine::TextLabel* label);
+    Engine::Routine FadeTextToZeroAlpha(float t, Engine::TextLabel* label);
+    Engine::Routine FadeObjectToFullAlpha(float t);
+    Engine::Routine FadeObjectToZeroAlpha(float t);
+    // Ends the cycle: tallies the catch and re-arms the casting bar.
+    Engine::Routine countingFish();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Rise();
+    void EndCycle();
+    void PlaceCatch(float yOffset, bool pull);
+    void SetCatchBarAlpha(float alpha);
+    float CatchBarAlpha() const;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace Engine {
+class GameObject;
+}
+
+// Switches the sky backdrop (the time of day) every few casts.
+class Skies : public Engine::Component {
+public:
+    int countThrowing = 0;
+    int countToChangeSky = 3;
+    int currentSky = 0;
+    std::vector<Engine::GameObject*> skies;
+
+    void UpdateThrowing();
+    void ChangeSky();
+
+    void Start() override;
+};
