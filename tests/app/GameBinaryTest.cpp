@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "support/Process.h"
@@ -82,6 +84,40 @@ TEST_F(GameBinaryTest, HelpListsTheOptions) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--dev", "--data-dir", "--screenshot"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameBinaryTest, AScriptedTapCastsAndTheStateDumpSaysWhereTheHookIs) {
+    const auto script = folder / "cast.txt";
+    std::ofstream(script) << "# cast once\n1.0 tap 540 1200\n";
+    struct Case {
+        const char* frames;
+        const char* state;
+    };
+    for (const Case& c : {Case{"150", "throwing"}, Case{"400", "caughting"}, Case{"1200", "idle"}}) {
+        const ProcessResult run = Game({"--headless", "--frames", c.frames, "--input", script.string(), "--dump-state"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto state = nlohmann::json::parse(run.out);
+        EXPECT_EQ(state["hook_state"], c.state) << c.frames;
+        EXPECT_EQ(state["frames"], std::stoi(c.frames));
+        EXPECT_EQ(state["depth"], -30.0);
+        EXPECT_LE(state["hook_y"].get<double>(), 0.0);
+        for (const char* field : {"casts", "hook_y"}) EXPECT_TRUE(state.contains(field)) << field;
+    }
+    // Each run above played on the same save: three casts stored.
+    const ProcessResult last = Game({"--headless", "--frames", "1", "--dump-state"});
+    EXPECT_EQ(nlohmann::json::parse(last.out)["casts"], 3);
+}
+
+TEST_F(GameBinaryTest, AMalformedInputScriptExitsWithTwoNamingTheLine) {
+    const auto script = folder / "bad.txt";
+    std::ofstream(script) << "1.0 tap 540 1200\n2.0 hop 1 2\n";
+    const ProcessResult run = Game({"--headless", "--frames", "10", "--input", script.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
 }
 
 }  // namespace
