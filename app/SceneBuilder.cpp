@@ -242,16 +242,23 @@ void BuildRig(Scene& scene, Built& built) {
     GameObject* bait = scene.CreateObject("Bait", &hook->transform());
     bait->SetTag("Bait");
     bait->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
-    // The worm hangs on the bend of the hook, below the bait's own point.
-    AddSprite(scene, &bait->transform(), "Worm",
-              Sprite("sprites/rig/bait.svg", {0.25f / kRigScale, 0.35f / kRigScale}, {0.5f, 0.946f}), {}, kOrderBait);
-    bait->transform().GetChild(0)->SetLocalPosition({-0.025f / kRigScale, -0.24f / kRigScale, 0.0f});
+    // The bait is what the player sees at the end of the line: the hook, its eye where the line
+    // ends (0.08 m left of and 0.1 m above the bait's point), and the worm on its bend.
+    const Vec3 eye{-0.08f / kRigScale, 0.1f / kRigScale, 0.0f};
+    auto* hookSprite = AddSprite(scene, &bait->transform(), "Hook Sprite",
+                                 Sprite("sprites/rig/hook.svg", {0.125f / kRigScale, 0.25f / kRigScale}, {0.5f, 0.914f}),
+                                 {}, kOrderHook);
+    hookSprite->transform().SetLocalPosition(eye);
+    auto* worm = AddSprite(scene, &bait->transform(), "Worm",
+                           Sprite("sprites/rig/bait.svg", {0.25f / kRigScale, 0.35f / kRigScale}, {0.5f, 0.946f}), {},
+                           kOrderBait);
+    worm->transform().SetLocalPosition(eye + Vec3{-0.025f / kRigScale, -0.18f / kRigScale, 0.0f});
     auto* body = bait->AddComponent<Engine::Rigidbody2D>();
     body->bodyType = Engine::BodyType::Kinematic;
     auto* trigger = bait->AddComponent<Engine::CircleCollider2D>();
     trigger->isTrigger = true;
     trigger->radius = 0.25f / kRigScale;
-    trigger->offset = {-0.025f / kRigScale, -0.41f / kRigScale};
+    trigger->offset = {-0.105f / kRigScale, -0.255f / kRigScale};
     built.baitScript = bait->AddComponent<BaitScript>();
     built.bait = bait;
 
@@ -274,9 +281,6 @@ void BuildRig(Scene& scene, Built& built) {
     lineRenderer->SetSortingOrder(kOrderLine);
     built.line = line;
 
-    auto* hookSprite = hook->AddComponent<Engine::SpriteRenderer>();
-    hookSprite->SetSprite(Sprite("sprites/rig/hook.svg", {0.125f / kRigScale, 0.25f / kRigScale}, {0.5f, 0.914f}));
-    hookSprite->SetSortingOrder(kOrderHook);
 
     GameObject* bubbles = scene.CreateObject("Bubbles", &hook->transform());
     bubbles->transform().SetLocalPosition({0.0f, 8.0f, -5.0f});
