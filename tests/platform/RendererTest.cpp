@@ -19,6 +19,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "support/HeadlessGame.h"
+#include "support/Picture.h"
 
 using namespace Engine;
 
@@ -73,36 +74,9 @@ TEST(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(), first);
 }
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = Picture::Rgb;
 
-// A screenshot read back from its PNG.
-class Picture {
-public:
-    explicit Picture(const std::filesystem::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    bool loaded() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    Rgb At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        const uint8_t* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
-
-bool Close(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+bool Close(Rgb a, Rgb b) { return a.Near(b); }
 
 std::string Describe(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
