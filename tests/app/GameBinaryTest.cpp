@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
 
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "support/Picture.h"
 #include "support/Process.h"
 
 namespace {
@@ -44,17 +44,16 @@ TEST_F(GameBinaryTest, AScreenshotIsAPictureOfTheGame) {
     const ProcessResult run = Game({"--headless", "--frames", "10", "--screenshot", png.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    EXPECT_EQ(image->w, 540);
-    EXPECT_EQ(image->h, 960);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < image->h; y += 16)
-        for (int x = 0; x < image->w; x += 16)
-            colours.insert(static_cast<const uint32_t*>(image->pixels)[y * (image->pitch / 4) + x]);
-    SDL_FreeSurface(image);
+    const Picture picture(png);
+    ASSERT_TRUE(picture.loaded());
+    EXPECT_EQ(picture.width(), 540);
+    EXPECT_EQ(picture.height(), 960);
+    std::set<int> colours;
+    for (int y = 0; y < picture.height(); y += 16)
+        for (int x = 0; x < picture.width(); x += 16) {
+            const Picture::Rgb c = picture.At(x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
     EXPECT_GT(colours.size(), 20u) << "sky, shore and water, not one flat colour";
 }
 
