@@ -9,6 +9,7 @@
 #include "platform/Rigidbody2D.h"
 #include "economy/DataManager.h"
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/UI.h"
 #include "publisher/LocalizationService.h"
 #include "platform/Time.h"
@@ -186,6 +187,42 @@ TEST_F(HookCycleTest, SpaceTapsTheCastingControl) {
     s.game.Frames(3);
     EXPECT_FALSE(s.bar().rotate);
     EXPECT_EQ(DataManager::Instance()->CatchCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HookCycleTest, TheAmbientSoundsFollowTheCycle) {
+    RotatingBar& bar = s.bar();
+    auto playing = [&] {
+        return std::vector<bool>{bar.source->isPlaying(), bar.sourceUnder->isPlaying(), bar.sourceLine->isPlaying()};
+    };
+    using V = std::vector<bool>;
+    EXPECT_EQ(playing(), (V{true, false, false})) << "idle: the river";
+
+    s.StopBarAt(80.0f);
+    s.game.Seconds(0.75);  // the throw clip is longer than the river's 0.7 s fade
+    EXPECT_FALSE(bar.source->isPlaying()) << "the river stops 0.7 s after the stop";
+    ASSERT_TRUE(s.RunUntil([&] { return State("throwing"); }));
+    EXPECT_EQ(playing(), (V{false, true, true})) << "throw: underwater and the reel line";
+    EXPECT_TRUE(bar.sourceSplash->isPlaying());
+
+    ASSERT_TRUE(s.RunUntil([&] { return State("caughting"); }));
+    s.game.Frames(1);
+    EXPECT_FALSE(bar.sourceLine->isPlaying()) << "the line stops at the bottom";
+    ASSERT_TRUE(s.RunUntil([&] { return State("idle"); }));
+    EXPECT_EQ(playing(), (V{true, false, false})) << "surface: the river again";
+}
+
+TEST_F(HookCycleTest, LinesLongerThanTheZoneLayoutStretchTheZones) {
+    GameObject* zones = s.game.scene().CreateObject("zones");
+    s.hook().fishZone = zones;
+    s.hook().depth = -240.0f;
+    s.hook().addLengthByRotatingBar(5);
+    EXPECT_FLOAT_EQ(zones->transform().localScale().y, 1.0f) << "245 m still fits";
+    s.hook().addLengthByRotatingBar(20);
+    EXPECT_FLOAT_EQ(zones->transform().localScale().y, 265.0f);
 }
 
 }  // namespace
