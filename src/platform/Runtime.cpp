@@ -38,8 +38,9 @@ void Runtime::Shutdown() {
     scene_->ApplicationQuit();
     // Quitting normally saves; Close waits until the writer has put everything on disk.
     if (Preferences::IsOpen()) Preferences::Close();
+    const Scene* mine = scene_.get();
     scene_.reset();
-    if (Scene::Current() == nullptr || current_ == this) Scene::SetCurrent(nullptr);
+    if (Scene::Current() == mine) Scene::SetCurrent(nullptr);
     if (current_ == this) current_ = nullptr;
     AudioDevice::Shutdown();
     backend_.reset();
