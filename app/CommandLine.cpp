@@ -70,6 +70,28 @@ const std::map<std::string, Option>& Options() {
                         o.language = v;
                         return std::string();
                     }}},
+        {"--settings", {true, "FILE", "read the publisher settings (ads key and units, ...) from FILE instead of assets/settings.json",
+                        [](const std::string& v, CommandLine& o) {
+                            if (v.empty()) return std::string("expects a file");
+                            o.settingsFile = v;
+                            return std::string();
+                        }}},
+        {"--ads-fill", {true, "F", "chance from 0 to 1 that an ad load is filled by the local ads SDK",
+                        [](const std::string& v, CommandLine& o) {
+                            float f = 0.0f;
+                            if (!ParseNumber(v, f) || !(f >= 0.0f && f <= 1.0f))
+                                return std::string("expects a number from 0 to 1");
+                            o.adsFillRate = f;
+                            return std::string();
+                        }}},
+        {"--ads-latency", {true, "S", "seconds an ad load takes in the local ads SDK",
+                           [](const std::string& v, CommandLine& o) {
+                               float s = 0.0f;
+                               if (!ParseNumber(v, s) || !(s >= 0.0f && s <= 3600.0f))
+                                   return std::string("expects a number of seconds from 0 to 3600");
+                               o.adsLatency = s;
+                               return std::string();
+                           }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
     };

@@ -18,6 +18,9 @@ struct CommandLine {
     bool dumpState = false;  // print the state as JSON when the run ends
     std::string language;    // overrides the device language
     bool help = false;
+    std::string settingsFile;         // publisher settings instead of assets/settings.json
+    std::optional<float> adsFillRate;  // 0..1, overrides the settings' ads fill rate
+    std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
 };
 
 struct ParseResult {

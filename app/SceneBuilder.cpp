@@ -1,5 +1,7 @@
 #include "SceneBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "cycle/CharacterScript.h"
@@ -11,20 +13,35 @@
 #include "cycle/RotatingBar.h"
 #include "cycle/ScrollScript.h"
 #include "cycle/Skies.h"
+#include "ads/OruAdsManager.h"
+#include "economy/ButtonScript.h"
+#include "economy/DataLoader.h"
 #include "economy/DataManager.h"
+#include "economy/SaveData.h"
+#include "economy/MainConfig.h"
 #include "fish/BaitScript.h"
+#include "fish/FishCleaner.h"
+#include "fish/FishContent.h"
+#include "fish/FishScript.h"
+#include "fish/FishZone.h"
+#include "fish/FishZoneActivator.h"
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/HingeJoint2D.h"
 #include "platform/LineRenderer.h"
+#include "platform/LocalAdsSdk.h"
+#include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "platform/Templates.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
 #include "publisher/LocalizationService.h"
@@ -68,11 +85,14 @@ enum Order : int {
     kOrderLightRays = -75,
     kOrderBoat = -72,
     kOrderSurface = -70,
+    kOrderFish = 0,
+    kOrderShine = 1,
     kOrderBubbles = 5,
     kOrderLine = 10,
     kOrderHook = 11,
     kOrderBait = 12,
     kOrderLabels = 20,
+    kOrderPrice = 21,
     kOrderBar = 30,
     kOrderNeedle = 31,
 };
@@ -347,13 +367,13 @@ void BuildInterface(Scene& scene, Built& built) {
     tap->gameObject().AddComponent<KeyTap>();
     RotatingBar* bar = built.bar;
     tap->onClick().AddListener([bar] { bar->onStopRotating(); });
-    auto* hint = ui::Create<ui::Text>(scene, "Hint", *idle, ui::Anchors::Bottom(), {40, 330}, {760, 110});
+    auto* hint = ui::Create<ui::Text>(scene, "Hint", *idle, ui::Anchors::Bottom(), {40, 640}, {760, 110});
     hint->SetFontSize(58);
     hint->SetBold(true);
     hint->SetColor(white);
     hint->SetEffect(ui::TextEffect::Shadow);
     hint->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key("TAP_TO_CAST");
-    auto* hand = ui::Create<ui::Image>(scene, "Hand", *idle, ui::Anchors::Bottom(), {-330, 320}, {130, 150});
+    auto* hand = ui::Create<ui::Image>(scene, "Hand", *idle, ui::Anchors::Bottom(), {-330, 630}, {130, 150});
     hand->SetSprite(Sprite("sprites/ui/tap_hand.svg"));
     hand->SetRaycastTarget(false);
 
@@ -400,9 +420,342 @@ void Wire(Scene& scene, Built& built) {
     scene.CreateObject("DataManager")->AddComponent<DataManager>();
 }
 
+// Fish meet the bait and nothing else: the broadphase never pairs two fish.
+constexpr uint16_t kFishCategory = 0x0002;
+constexpr uint16_t kFishMask = 0xFFFF & ~kFishCategory;
+// The joints the bait carries from the start. With the joints the bait adds as its capacity grows,
+// every capacity the upgrades reach, in one session or across restarts, finds a joint per slot.
+constexpr int kBaitJoints = 10;
+
+void BuildFishTemplate(GameObject& root, const FishKind& kind, const FishTemplate& variant) {
+    constexpr float scale = FishScript::kScale;
+    // Built at the size it swims at, so that its collider is made at that size.
+    root.transform().SetLocalScale({scale, scale, 0.0f});
+    const Vec2 local = kind.size / scale;
+    auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
+    renderer->SetSprite(Sprite(kind.sprite, local));
+    // The art faces right; fish face left at a positive x scale and turn right by mirroring it.
+    renderer->SetFlipX(true);
+    renderer->SetSortingOrder(kOrderFish);
+    auto* body = root.AddComponent<Engine::Rigidbody2D>();
+    body->bodyType = Engine::BodyType::Dynamic;
+    body->gravityScale = 0.0f;
+    body->mass = kind.mass;
+    body->constraints = Engine::kFreezeAll;
+    auto* collider = root.AddComponent<Engine::BoxCollider2D>();
+    collider->isTrigger = true;
+    collider->size = {local.x * kind.collider.x, local.y * kind.collider.y};
+    collider->categoryBits = kFishCategory;
+    collider->maskBits = kFishMask;
+    auto* fish = root.AddComponent<FishScript>();
+    fish->fishName = kind.name;
+    fish->price = variant.price;
+    fish->fishCategory = variant.category;
+    fish->rigidbodyComponent = body;
+    fish->spriteR = renderer;
+    if (variant.category == FishScript::FishCategory::RARE) {
+        // The shine is the first child: a hooked rare fish hides it.
+        GameObject* shine = root.scene().CreateObject("Shine", &root.transform());
+        auto* glow = shine->AddComponent<Engine::SpriteRenderer>();
+        glow->SetSprite(Sprite(FishContent::kShineSprite, local));
+        glow->SetSortingOrder(kOrderShine);
+    }
+}
+
+void BuildPriceLabel(GameObject& root) {
+    auto* label = root.AddComponent<Engine::TextLabel>();
+    label->SetCharacterSize(0.42f);
+    label->SetBold(true);
+    label->SetEffect(Engine::TextEffect::Outline, {0.02f, 0.12f, 0.25f, 0.85f});
+    label->SetSortingOrder(kOrderPrice);
+}
+
+void BuildFish(Scene& scene, Built& built, const FishContent& content) {
+    for (const FishTemplate& variant : content.templates)
+        Engine::Templates::Register(variant.name, [kind = content.kinds[variant.kind], variant](GameObject& root) {
+            BuildFishTemplate(root, kind, variant);
+        });
+    Engine::Templates::Register("fishPrice", BuildPriceLabel);
+
+    BaitScript& bait = *built.baitScript;
+    for (int i = 0; i < kBaitJoints; ++i) {
+        auto* joint = built.bait->AddComponent<Engine::HingeJoint2D>();
+        joint->anchor = BaitScript::kJointAnchor;
+        joint->connectedAnchor = BaitScript::kJointConnectedAnchor;
+    }
+    bait.clipCatchFish = Engine::AudioClip::Load("sounds/catch.wav");
+    bait.clipCatchRare = Engine::AudioClip::Load("sounds/reward.wav");
+    bait.vibON = Sprite("sprites/ui/icon_vibration_on.svg");
+    bait.vibOFF = Sprite("sprites/ui/icon_vibration_off.svg");
+
+    // The container the hook cycle stretches for long lines; each zone keeps its fish unstretched.
+    GameObject* container = scene.CreateObject("Fish Zones");
+    auto* activator = container->AddComponent<FishZoneActivator>();
+    container->AddComponent<FishCleaner>();
+    // Casts only switch zones on through their bonus, so the zones the starting line reaches are
+    // on from the first frame.
+    const float reach = static_cast<float>(MainConfig::Shipped().upgradesConfig.lengthStart);
+    for (const ZoneLayout& layout : content.zones) {
+        GameObject* object = scene.CreateObject("Zone " + layout.name, &container->transform());
+        auto* zone = object->AddComponent<FishZone>();
+        zone->fishList = layout.fishList;
+        zone->fishListRare = layout.fishListRare;
+        zone->minDepth = layout.minDepth;
+        zone->maxDepth = layout.maxDepth;
+        zone->fishNumber = layout.fishNumber;
+        zone->fishRareNumber = layout.fishRareNumber;
+        object->SetActive(layout.minDepth <= reach);
+        activator->listOfZones.push_back(zone);
+    }
+    built.move->fishZone = container;
+}
+
+
+// The upgrade panel: the money label's viewer, three upgrade buttons at the bottom of the idle
+// screen, the settings and trophy buttons at the top corners, their panels and the development
+// money button. Each upgrade button shows its icon, name, what the next step adds and its price,
+// or the ad marker when that step is offered for a rewarded ad.
+struct UpgradeButtonParts {
+    ui::Button* button = nullptr;
+    ui::Text* value = nullptr;
+    ui::Text* price = nullptr;
+    GameObject* marker = nullptr;
+};
+
+constexpr Color kPanelInk = Color::FromRgba8(28, 62, 110);
+constexpr Color kLabelShadow{0.05f, 0.12f, 0.2f, 0.75f};
+
+ui::Text* PanelText(Scene& scene, const char* name, ui::Rect& parent, ui::Anchors anchors, Vec2 position, Vec2 size,
+                    float fontSize, Color color, const char* key = nullptr) {
+    auto* text = ui::Create<ui::Text>(scene, name, parent, anchors, position, size);
+    text->SetFontSize(fontSize);
+    text->SetBold(true);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    if (key) text->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key(key);
+    return text;
+}
+
+UpgradeButtonParts BuildUpgradeButton(Scene& scene, ui::Rect& parent, const char* name, float x, const char* sprite,
+                                      const char* icon, const char* key) {
+    const Color white = Color::White();
+    UpgradeButtonParts parts;
+    parts.button = ui::CreateButton(scene, name, parent, ui::Anchors::Bottom(), {x, 250}, {320, 400},
+                                    Sprite(std::string("sprites/ui/") + sprite));
+    // The grey sprite is the disabled look; the tint would only fade it.
+    ui::Button::Colors colors;
+    colors.disabled = white;
+    parts.button->SetColors(colors);
+    auto& rect = *parts.button->GetComponent<ui::Rect>();
+    auto* image = ui::Create<ui::Image>(scene, "Icon", rect, ui::Anchors::Top(), {0, -82}, {118, 118});
+    image->SetSprite(Sprite(std::string("sprites/ui/") + icon));
+    image->SetRaycastTarget(false);
+    auto* title = PanelText(scene, "Title", rect, ui::Anchors::Top(), {0, -172}, {300, 56}, 40, white, key);
+    title->SetEffect(ui::TextEffect::Shadow, kLabelShadow);
+    parts.value = PanelText(scene, "Value", rect, ui::Anchors::Center(), {0, -40}, {300, 60}, 46, white);
+    parts.value->SetEffect(ui::TextEffect::Outline, kLabelShadow);
+
+    // The coin hangs on the price label, so that hiding the label hides the whole price.
+    parts.price = PanelText(scene, "Price", rect, ui::Anchors::Bottom(), {30, 62}, {220, 76}, 48,
+                            Color::FromRgba8(255, 236, 120));
+    parts.price->SetEffect(ui::TextEffect::Outline, kLabelShadow);
+    auto* coin = ui::Create<ui::Image>(scene, "Coin", *parts.price->GetComponent<ui::Rect>(), ui::Anchors::Left(),
+                                       {-32, 0}, {64, 64});
+    coin->SetSprite(Sprite("sprites/ui/icon_coin.svg"));
+    coin->SetRaycastTarget(false);
+
+    ui::Rect* marker = ui::CreateElement(scene, "Ad Marker", rect, ui::Anchors::Bottom(), {0, 62}, {290, 76});
+    auto* ad = ui::Create<ui::Image>(scene, "Ad", *marker, ui::Anchors::Left(), {40, 0}, {76, 76});
+    ad->SetSprite(Sprite("sprites/ui/icon_ad.svg"));
+    ad->SetRaycastTarget(false);
+    auto* free = PanelText(scene, "Free", *marker, ui::Anchors::Right(), {-105, 0}, {200, 76}, 46, white, "FREE");
+    free->SetEffect(ui::TextEffect::Outline, kLabelShadow);
+    marker->gameObject().SetActive(false);
+    parts.marker = &marker->gameObject();
+    return parts;
+}
+
+ui::Button* IconButton(Scene& scene, const char* name, ui::Rect& parent, ui::Anchors anchors, Vec2 position, Vec2 size,
+                       const char* icon, const char* back = nullptr) {
+    ui::Button* button = ui::CreateButton(scene, name, parent, anchors, position, size,
+                                          back ? Sprite(std::string("sprites/ui/") + back) : Sprite{},
+                                          {}, back ? Color::White() : Color{1, 1, 1, 0});
+    auto* image = ui::Create<ui::Image>(scene, "Icon", *button->GetComponent<ui::Rect>(), ui::Anchors::Stretch(),
+                                        {0, 0}, {back ? -40.0f : 0.0f, back ? -40.0f : 0.0f});
+    image->SetSprite(Sprite(std::string("sprites/ui/") + icon));
+    image->SetRaycastTarget(false);
+    return button;
+}
+
+// A light blue panel over a dimmed screen, with its title and a close button.
+ui::Rect* BuildModal(Scene& scene, ui::Canvas& canvas, const char* name, const char* titleKey, ui::Button*& close) {
+    ui::Rect* dim = ui::CreateElement(scene, name, canvas, ui::Anchors::Stretch(), {0, 0}, {0, 0});
+    auto* shade = dim->gameObject().AddComponent<ui::Image>();
+    shade->SetColor({0.0f, 0.03f, 0.08f, 0.6f});
+    auto* panel = ui::Create<ui::Image>(scene, "Panel", *dim, ui::Anchors::Center(), {0, 40}, {900, 1100});
+    panel->SetSprite(Sprite("sprites/ui/panel.svg"));
+    ui::Rect& body = *panel->GetComponent<ui::Rect>();
+    PanelText(scene, "Title", body, ui::Anchors::Top(), {0, -120}, {700, 100}, 72, kPanelInk, titleKey);
+    close = IconButton(scene, "Close", body, ui::Anchors::TopRight(), {-40, -40}, {120, 120}, "icon_close.svg");
+    dim->gameObject().SetActive(false);
+    return &body;
+}
+
+// A row of the settings panel: an icon switch with its name beside it.
+ui::Button* SettingsRow(Scene& scene, ui::Rect& body, float y, const char* key, const char* icon, ui::Image*& image) {
+    ui::Button* button = IconButton(scene, key, body, ui::Anchors::Top(), {-230, y}, {170, 170}, icon, "button_blue.svg");
+    image = button->transform().GetChild(0)->gameObject().GetComponent<ui::Image>();
+    auto* label = PanelText(scene, "Label", body, ui::Anchors::Top(), {110, y}, {460, 100}, 58, kPanelInk, key);
+    label->SetAlignment(ui::TextAnchor::MiddleLeft);
+    return button;
+}
+
+void BuildPanel(Scene& scene, Built& built) {
+    RotatingBar* bar = built.bar;
+    GameObject* idleObject = bar->ui;
+    ui::Canvas* canvas = idleObject->transform().parent()->gameObject().GetComponent<ui::Canvas>();
+    ui::Rect& idle = *idleObject->GetComponent<ui::Rect>();
+    auto* panel = idleObject->AddComponent<ButtonScript>();
+    panel->hook = built.hook;
+    panel->clipOpen = Engine::AudioClip::Load("sounds/tap.wav");
+    panel->clipUpgrade = Engine::AudioClip::Load("sounds/upgrade.wav");
+    panel->moneyViewer.moneyText = built.move->money;
+    panel->disabledSprite = Sprite("sprites/ui/button_grey.svg");
+
+    const UpgradeButtonParts length =
+        BuildUpgradeButton(scene, idle, "Length Button", -350, "button_blue.svg", "icon_length.svg", "LENGTH");
+    const UpgradeButtonParts strength =
+        BuildUpgradeButton(scene, idle, "Strength Button", 0, "button_green.svg", "icon_strength.svg", "STRENGTH");
+    const UpgradeButtonParts earn =
+        BuildUpgradeButton(scene, idle, "Earnings Button", 350, "button_orange.svg", "icon_earnings.svg", "EARNINGS");
+    panel->lengthButton = length.button;
+    panel->DepthValue = length.value;
+    panel->DepthPrice = length.price;
+    panel->strengthButton = strength.button;
+    panel->StrengthValue = strength.value;
+    panel->MaxCatchPrice = strength.price;
+    panel->offlineEarnButton = earn.button;
+    panel->offlineEarnValueText = earn.value;
+    panel->offlineEarnPriceText = earn.price;
+    length.button->onClick().AddListener([panel] { panel->onClickDepth(); });
+    strength.button->onClick().AddListener([panel] { panel->onClickStrength(); });
+    earn.button->onClick().AddListener([panel] { panel->onClickOfflineEarn(); });
+
+    ui::Rect& root = *canvas->GetComponent<ui::Rect>();
+    ui::Button* settings = IconButton(scene, "Settings Button", root, ui::Anchors::TopLeft(), {95, -95}, {130, 130},
+                                      "icon_settings.svg");
+    ui::Button* trophy = IconButton(scene, "Trophy Button", root, ui::Anchors::TopRight(), {-95, -95}, {130, 130},
+                                    "icon_trophy.svg");
+    panel->btnOpenSettings = settings;
+    panel->btnOpenTrophy = trophy;
+
+    ui::Button* cheat = IconButton(scene, "Money Button", root, ui::Anchors::TopRight(), {-95, -250}, {130, 130},
+                                   "icon_coin.svg");
+    auto* plus = PanelText(scene, "Label", *cheat->GetComponent<ui::Rect>(), ui::Anchors::Bottom(), {0, -10}, {200, 50},
+                           36, Color::White());
+    plus->SetText("+1M");
+    plus->SetEffect(ui::TextEffect::Outline, kLabelShadow);
+    panel->btnCheat = &cheat->gameObject();
+
+    ui::Button* closeTrophy = nullptr;
+    ui::Rect* book = BuildModal(scene, *canvas, "Trophy Panel", "TROPHIES", closeTrophy);
+    panel->trophyPanel = &book->transform().parent()->gameObject();
+    panel->btnCloseTrophy = closeTrophy;
+
+    ui::Button* closeSettings = nullptr;
+    ui::Rect* body = BuildModal(scene, *canvas, "Settings Panel", "SETTINGS", closeSettings);
+    panel->settingsPanel = &body->transform().parent()->gameObject();
+    panel->btnCloseSettings = closeSettings;
+    ui::Image* soundIcon = nullptr;
+    panel->muteButton = SettingsRow(scene, *body, -300, "SOUND", "icon_sound_on.svg", soundIcon);
+    panel->muteBtnImg = soundIcon;
+    panel->unMuteSprite = Sprite("sprites/ui/icon_sound_on.svg");
+    panel->muteSprite = Sprite("sprites/ui/icon_sound_off.svg");
+    ui::Image* vibrationIcon = nullptr;
+    panel->vibrationButton = SettingsRow(scene, *body, -500, "VIBRATION", "icon_vibration_on.svg", vibrationIcon);
+    built.baitScript->vibImg = vibrationIcon;
+    PanelText(scene, "Language", *body, ui::Anchors::Top(), {0, -680}, {700, 80}, 52, kPanelInk, "LANGUAGE");
+    panel->languageButton = ui::CreateButton(scene, "Language Button", *body, ui::Anchors::Top(), {0, -790}, {560, 130},
+                                             Sprite("sprites/ui/button_blue.svg"));
+    panel->languageText = PanelText(scene, "Name", *panel->languageButton->GetComponent<ui::Rect>(),
+                                    ui::Anchors::Stretch(), {0, 0}, {0, 0}, 54, Color::White());
+    panel->rateUsBtn = ui::CreateButton(scene, "Rate Button", *body, ui::Anchors::Top(), {0, -950}, {560, 130},
+                                        Sprite("sprites/ui/button_green.svg"));
+    PanelText(scene, "Label", *panel->rateUsBtn->GetComponent<ui::Rect>(), ui::Anchors::Stretch(), {0, 0}, {0, 0}, 54,
+              Color::White(), "RATE_US");
+
+    bar->lengthButton = &length.button->gameObject();
+    bar->strengthButton = &strength.button->gameObject();
+    bar->earningsButton = &earn.button->gameObject();
+    bar->btnOptions = &settings->gameObject();
+    bar->btnTrophy = &trophy->gameObject();
+
+    MoveScript* move = built.move;
+    move->btnScript = panel;
+    move->rewLength = length.marker;
+    move->rewCatch = strength.marker;
+    move->rewEarn = earn.marker;
+
+    auto* data = scene.Find("DataManager")->GetComponent<DataManager>();
+    data->btnScr = panel;
+    auto* loader = scene.CreateObject("DataLoader")->AddComponent<DataLoader>();
+    loader->UI = idleObject;
+    scene.CreateObject("SaveData")->AddComponent<SaveData>();
+}
+
+// The development placeholder that stands in for an ad: a full-screen canvas with the message.
+void BuildAdPlaceholder(Scene& scene, GameObject& manager) {
+    ui::Canvas* canvas = ui::CreateCanvas(scene, "AdCanvas", 500);
+    canvas->gameObject().transform().SetParent(&manager.transform(), false);
+    ui::Rect& root = *canvas->GetComponent<ui::Rect>();
+    auto* shade = canvas->gameObject().AddComponent<ui::Image>();
+    shade->SetColor({0.05f, 0.05f, 0.1f, 0.85f});
+    PanelText(scene, "FakeMessageText", root, ui::Anchors::Center(), {0, 60}, {1000, 200}, 80, Color::White());
+    IconButton(scene, "CloseButton", root, ui::Anchors::TopRight(), {-110, -110}, {140, 140}, "icon_close.svg");
+}
+
+}  // namespace
+
+OruAdsManager* BuildAdsManager(Scene& scene, Engine::AdsSdk* sdk, const nlohmann::json& settings) {
+    GameObject* object = scene.CreateObject("OruAdsManager");
+    BuildAdPlaceholder(scene, *object);
+    auto* ads = object->AddComponent<OruAdsManager>();
+    ads->sdk = sdk;
+    const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& section = settings.contains("ads") && settings["ads"].is_object() ? settings["ads"] : empty;
+    auto text = [&section](const char* key) {
+        auto it = section.find(key);
+        return it != section.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    ads->maxInterstitialId = text("interstitialId");
+    ads->maxRewardedId = text("rewardedId");
+    ads->maxBannerId = text("bannerId");
+    if (const std::string position = text("bannerPosition"); !position.empty() &&
+                                                             !Engine::ParseBannerPosition(position, ads->maxBannerType))
+        Engine::Log::Warning("OruAdsManager: unknown banner position in the settings; bottom-centre is used");
+    if (auto it = section.find("needBanner"); it != section.end() && it->is_boolean()) ads->isNeedBanner = it->get<bool>();
+    ads->SdkKey(text("sdkKey"));
+    return ads;
+}
+
+namespace {
+
+void BuildAds(Scene& scene) {
+    const nlohmann::json& settings = Engine::Settings::Root();
+    GameObject* sdkObject = scene.CreateObject("Ads SDK");
+    auto* sdk = sdkObject->AddComponent<Engine::LocalAdsSdk>();
+    if (auto ads = settings.find("ads"); ads != settings.end() && ads->is_object()) {
+        if (auto it = ads->find("fillRate"); it != ads->end() && it->is_number()) sdk->fillRate = it->get<float>();
+        if (auto it = ads->find("loadLatency"); it != ads->end() && it->is_number()) sdk->loadLatency = it->get<float>();
+    }
+    BuildAdsManager(scene, sdk, settings);
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene) {
+    // Before anything is made: a broken content file stops the start with nothing half built.
+    const FishContent& fish = FishContent::Shipped();
     // Fields are set before any Awake/OnEnable runs, as a scene file would have them.
     Scene::Batch batch(scene);
     // Interface clicks are handled in the event system's frame handler, which runs first.
@@ -415,4 +768,7 @@ void BuildMainScene(Scene& scene) {
     BuildCastingBar(scene, built);
     BuildInterface(scene, built);
     Wire(scene, built);
+    BuildPanel(scene, built);
+    BuildAds(scene);
+    BuildFish(scene, built, fish);
 }

@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "fish/BaitScript.h"
+#include "fish/FishZone.h"
+#include "fish/FishZoneActivator.h"
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
 
@@ -16,5 +20,26 @@ std::string DumpState(Engine::Runtime& runtime) {
         state["hook_y"] = hook->transform().position().y;
     }
     state["casts"] = DataManager::Instance()->CatchCount();
+    int inWater = 0;
+    if (FishZoneActivator* zones = FishZoneActivator::instance)
+        for (FishZone* zone : zones->listOfZones)
+            for (const auto& fish : zone->Spawned)
+                if (fish && !fish->destroyQueued()) ++inWater;
+    state["fish_in_water"] = inWater;
+    if (BaitScript* bait = BaitScript::instance) {
+        state["hooked_regular"] = bait->hookedRegular;
+        state["hooked_rare"] = bait->hookedRare;
+        state["catch_total"] = bait->totalEarningSingleCatch;
+    }
+    state["money"] = BaitScript::instance ? BaitScript::instance->earnings : 0;
+    const DataManager* data = DataManager::Instance();
+    state["levels"] = {{"length", data->numLength}, {"catch", data->numCatch}, {"earn", data->numEarn}};
+    state["values"] = {{"length", data->GetLength()}, {"catch", data->GetCatch()}, {"earn", data->GetEarn()}};
+    state["prices"] = {
+        {"length", data->GetPriceLength()}, {"catch", data->GetPriceCatch()}, {"earn", data->GetPriceEarn()}};
+    const OruAdsManager* ads = OruAdsManager::Instance;
+    state["ads_shown"] = {{"interstitial", ads ? ads->interstitialsShown : 0},
+                          {"rewarded", ads ? ads->rewardedShown : 0},
+                          {"banner", ads ? ads->bannersShown : 0}};
     return state.dump();
 }

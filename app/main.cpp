@@ -11,8 +11,10 @@
 #include "StateDump.h"
 #include "platform/Device.h"
 #include "platform/DeviceLanguage.h"
+#include "platform/LocalAdsSdk.h"
 #include "platform/Preferences.h"
 #include "platform/Runtime.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
     try {
         if (cli.dev) Engine::Device::SetDevelopmentBuild(true);
         if (!cli.language.empty()) Engine::DeviceLanguage::SetOverride(cli.language);
+        if (!cli.settingsFile.empty()) Engine::Settings::SetFile(cli.settingsFile);
+        Engine::LocalAdsSdk::fillRateOverride = cli.adsFillRate;
+        Engine::LocalAdsSdk::loadLatencyOverride = cli.adsLatency;
         Engine::RuntimeOptions options;
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;

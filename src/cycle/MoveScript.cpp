@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "cycle/RotatingBar.h"
+#include "ads/OruAdsManager.h"
+#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
+#include "economy/MoneyStore.h"
 #include "fish/BaitScript.h"
+#include "fish/FishCleaner.h"
+#include "fish/FishZoneActivator.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/HingeJoint2D.h"
@@ -17,6 +22,7 @@
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -40,7 +46,11 @@ void MoveScript::Start() {
     if (line) linerend = line->GetComponent<LineRenderer>();
     initialCaught = caughtspeed;
     if (bait) baitScript = bait->GetComponent<BaitScript>();
-    if (money) money->SetText("$ " + std::to_string(Preferences::GetInt("Money1", 0)));
+    if (baitScript) {
+        baitScript->earnings = 0;
+        baitScript->AddMoney(MoneyStore::Load());
+    }
+    if (money) money->SetText("$ " + std::to_string(baitScript ? baitScript->earnings : MoneyStore::Load()));
     initialSpeed = 15.0f;
     speed = 15.0f;
     slowingDown = true;
@@ -59,6 +69,7 @@ void MoveScript::Init() {
         s.y = static_cast<float>(length);
         fishZone->transform().SetLocalScale(s);
     }
+    CheckUpgradeButtons();
 }
 
 void MoveScript::updateLength(int length) { depth = -static_cast<float>(length); }
@@ -70,6 +81,8 @@ void MoveScript::addLengthByRotatingBar(int length) {
         s.y = -depth;
         fishZone->transform().SetLocalScale(s);
     }
+    // Fish: only a cast bonus switches zones on, so the deeper target may reach new ones.
+    if (FishZoneActivator::instance) FishZoneActivator::instance->ActivateZones(depth);
 }
 
 void MoveScript::SetDownBubble() {
@@ -106,6 +119,8 @@ void MoveScript::FixedUpdate() {
         transform().Translate({0.0f, -speed * Time::fixedDeltaTime(), 0.0f});
     } else {
         HOOK_STATE = "caughting";
+        // Fish: the cleaner is armed once the hook turns to rise.
+        FishCleaner::CanClean = true;
     }
 }
 
@@ -219,8 +234,11 @@ void MoveScript::EndCycle() {
 }
 
 Routine MoveScript::countingFish() {
-    // Until the payout is in, the end of a cycle only re-arms the next cast.
+    // Until the payout with its reveal and collect panel is in, the catch is credited plainly.
     if (baitScript) {
+        baitScript->AddMoney(baitScript->totalEarningSingleCatch);
+        Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(baitScript->earnings)));
+        Preferences::Save();
         baitScript->catchCount = 0;
         baitScript->Catched.clear();
         baitScript->totalEarningSingleCatch = 0;
@@ -234,6 +252,9 @@ Routine MoveScript::countingFish() {
         if (rotatingBar->textBar) rotatingBar->textBar->SetActive(false);
     }
     if (ui) ui->SetActive(true);
+    CheckUpgradeButtons();
+    // Fish: every active zone gets a fresh set once the catch is settled.
+    if (FishZoneActivator::instance) FishZoneActivator::instance->RespawnActiveZones();
     co_return;
 }
 
@@ -309,5 +330,62 @@ Routine MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
     while (alpha() > 0.0f) {
         set(std::max(0.0f, alpha() - Time::deltaTime() / t));
         co_await NextFrame{};
+    }
+}
+
+void MoveScript::CheckUpgradeButtons() {
+    ButtonScript* panel = btnScript;
+    if (!panel) return;
+    DataManager* data = DataManager::Instance();
+    auto* localization = Oru::Localization::LocalizationService::Instance();
+    const int64_t balance = baitScript ? baitScript->earnings : 0;
+    struct Upgrade {
+        GameObject* marker;
+        UI::Text* value;
+        UI::Text* price;
+        UI::Button* button;
+        bool& offered;
+        int level;
+        int cost;
+    };
+    Upgrade upgrades[] = {
+        {rewLength, panel->DepthValue, panel->DepthPrice, panel->lengthButton, panel->depthRew, data->numLength,
+         data->GetPriceLength()},
+        {rewCatch, panel->StrengthValue, panel->MaxCatchPrice, panel->strengthButton, panel->catchRew, data->numCatch,
+         data->GetPriceCatch()},
+        {rewEarn, panel->offlineEarnValueText, panel->offlineEarnPriceText, panel->offlineEarnButton, panel->earnRew,
+         data->numEarn, data->GetPriceEarn()},
+    };
+    const std::string values[] = {
+        "+ " + std::to_string(data->GetLengthValue()) + " m",
+        "+ " + std::to_string(data->GetCatchValue()) + " " + localization->GetTextByKey(keyFishes),
+        "+ " + std::to_string(data->GetEarnValue()) + " /min",
+    };
+    const UpgradesConfig& config = data->config().upgradesConfig;
+    const bool adReady = OruAdsManager::IsAvailableRewarded();
+    const int lastLevel = static_cast<int>(config.lengthLine.size()) - 1;
+    for (size_t i = 0; i < 3; ++i) {
+        Upgrade& u = upgrades[i];
+        if (u.marker) u.marker->SetActive(false);
+        if (u.price) {
+            u.price->gameObject().SetActive(true);
+            u.price->SetText(std::to_string(u.cost));
+        }
+        u.offered = false;
+        if (u.value) u.value->SetText(values[i]);
+        if (u.button) u.button->SetInteractable(balance >= u.cost);
+        if (adReady && (u.level + 2) % config.rewardUpgradeCount == 0) {
+            if (u.marker) u.marker->SetActive(true);
+            if (u.price) u.price->gameObject().SetActive(false);
+            u.offered = true;
+            if (u.button) u.button->SetInteractable(true);
+        }
+        if (u.level >= lastLevel) {
+            if (u.button) u.button->SetInteractable(false);
+            if (u.marker) u.marker->SetActive(false);
+            if (u.price) u.price->gameObject().SetActive(false);
+            if (u.value) u.value->SetText(localization->GetTextByKey(keyMax));
+            u.offered = false;
+        }
     }
 }

@@ -18,6 +18,7 @@ class Text;
 }  // namespace UI
 }  // namespace Engine
 class BaitScript;
+class ButtonScript;
 class RotatingBar;
 
 // The controller of one fishing cycle, on the hook: sinks it to the target depth, pauses, reels it
@@ -61,7 +62,18 @@ public:
     Engine::UI::Text* money = nullptr;
     Engine::GameObject* ui = nullptr;  // the main fishing controls (the idle screen)
 
+    // The upgrade panel and what CheckUpgradeButtons shows on it: the rewarded-ad markers of the
+    // three buttons and the localization keys of the fish word and of the last-level text.
+    ButtonScript* btnScript = nullptr;
+    Engine::GameObject* rewLength = nullptr;
+    Engine::GameObject* rewCatch = nullptr;
+    Engine::GameObject* rewEarn = nullptr;
+    std::string keyFishes = "FISH_UNIT";
+    std::string keyMax = "MAX";
+
     void Init();
+    // Refreshes the upgrade panel: labels, affordability and the steps offered for a rewarded ad.
+    void CheckUpgradeButtons();
     void updateLength(int length);
     void addLengthByRotatingBar(int length);
     float GetThrowDepth() const { return depth; }

@@ -3,23 +3,66 @@
 #include "core/Singleton.h"
 #include "economy/MainConfig.h"
 
-// The upgrade levels and the saved counters; starts the other controllers in order.
+class ButtonScript;
+
+// The upgrade levels and the saved counters; turns levels into values and prices and starts the
+// other controllers in order when the game starts.
+//
+// A level of −1 means never bought and selects the start value; level n selects entry n of the
+// upgrade's table (offline earnings follow a formula instead).
 class DataManager : public Singleton<DataManager> {
 public:
     const MainConfig* mainConfig = nullptr;  // the shipped one unless a scene or test sets another
+    ButtonScript* btnScr = nullptr;          // the upgrade panel
 
     int numCatch = -1;
     int numLength = -1;
     int numEarn = -1;
+    int guiFontSize = 30;  // the development overlay's text size, in screen pixels
 
-    // Current line length in metres.
+    // Current line length in metres, catch limit and offline coins per minute.
     int GetLength() const;
+    int GetCatch() const;
+    int GetEarn() const;
+    // What the next step of each upgrade adds.
+    int GetLengthValue() const;
+    int GetCatchValue() const;
+    int GetEarnValue() const;
+    // Prices of the next step of each upgrade, in coins.
+    int GetPriceLength() const;
+    int GetPriceCatch() const;
+    int GetPriceEarn() const;
+    // Raise a level by one and store it; length and catch stop at the last entry of their tables.
+    void UpLength();
+    void UpCatch();
+    void UpEarn();
+    // The balance pays for at least one upgrade.
+    bool CheckForBuyAnyUpgrade() const;
+    bool AnyUpgradesGained() const;
 
     // Casts made since install, under "CATCH_COUNT". Writing logs "CatchCount: <value>".
     int CatchCount() const;
     void CatchCount(int value);
+    // The one-time upgrade hint has been shown, under "UPGRADE_TUTOR_PASSED".
+    bool IsUpgradeTutorPassed() const;
+    void IsUpgradeTutorPassed(bool value);
+    // A full panel is up: true removes the banner, false asks for it.
+    bool panelPromoShowed() const { return _panelShowed; }
+    void panelPromoShowed(bool value);
 
     const MainConfig& config() const;
 
     void Start() override;
+    void Update() override;
+
+private:
+    int GetLengthNum(int index) const;
+    int GetCatchNum(int index) const;
+    int GetEarnNum(int index) const;
+    // Seconds until an interstitial may show. Interstitials are only ever requested by the catch
+    // collect's pacing rule, which has not landed yet; until it does, none is ever due later than
+    // now, so the overlay truthfully reads 0.
+    static float GetTimeForNextAds() { return 0.0f; }
+
+    bool _panelShowed = false;
 };

@@ -1,9 +1,196 @@
 #include "fish/BaitScript.h"
 
-void BaitScript::Awake() {
-    instance = this;
-}
+#include <algorithm>
+
+#include "cycle/MoveScript.h"
+#include "cycle/RotatingBar.h"
+#include "economy/DataManager.h"
+#include "economy/IMoneyListener.h"
+#include "economy/MoneyStore.h"
+#include "fish/FishScript.h"
+#include "platform/AudioListener.h"
+#include "platform/Collider.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/HingeJoint2D.h"
+#include "platform/Log.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+using namespace Engine;
+
+namespace {
+
+// How long a hooked fish's price label takes to fade, and how long it lingers unseen after that.
+constexpr float kLabelFadeSeconds = 1.0f;
+constexpr float kLabelLingerSeconds = 2.0f;
+constexpr float kVibrationPause = 0.3f;
+// Capacities up to this one each add a joint when they are set.
+constexpr int kJointPerCapacityUpTo = 14;
+// A start-up capacity above 3 adds one joint per extra fish, at most this many.
+constexpr int kMostStartJoints = 15;
+
+}  // namespace
+
+void BaitScript::Awake() { instance = this; }
 
 void BaitScript::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void BaitScript::Init() {
+    maxCatch = DataManager::Instance()->GetCatch();
+    counter = 0;
+    if (maxCatch >= 4)
+        for (int i = 0, n = std::min(maxCatch - 3, kMostStartJoints); i < n; ++i) AddJoint();
+    // Not emptied first: the joints listed by an earlier updateMaxCatch keep their slots.
+    AppendBaitJoints();
+}
+
+void BaitScript::updateMaxCatch(int newMaxCatch) {
+    maxCatch = newMaxCatch;
+    if (newMaxCatch <= kJointPerCapacityUpTo) AddJoint();
+    restartCatch();
+}
+
+void BaitScript::restartCatch() {
+    hingeController.clear();
+    AppendBaitJoints();
+}
+
+void BaitScript::AppendBaitJoints() {
+    // A joint listed twice would serve two slots, and the later fish would unhook the earlier one.
+    for (HingeJoint2D* joint : scene().FindObjectsOfType<HingeJoint2D>())
+        if (joint->gameObject().CompareTag("Bait") &&
+            std::find(hingeController.begin(), hingeController.end(), joint) == hingeController.end())
+            hingeController.push_back(joint);
+}
+
+void BaitScript::AddJoint() {
+    auto* joint = gameObject().AddComponent<HingeJoint2D>();
+    joint->autoConfigureConnectedAnchor = false;
+    joint->anchor = kJointAnchor;
+    joint->connectedAnchor = kJointConnectedAnchor;
+    joint->enableCollision = false;
+}
+
+void BaitScript::ControlVibration() {
+    ableToVibrate = !ableToVibrate;
+    if (vibImg) vibImg->SetSprite(ableToVibrate ? vibON : vibOFF);
+}
+
+Routine BaitScript::waiter(float t) {
+    co_await WaitForSeconds{t};
+    ableToVibrate = true;
+}
+
+void BaitScript::OnTriggerEnter(Collider& other) {
+    FishScript* fish = other.gameObject().GetComponent<FishScript>();
+    if (!fish || !moveScp || moveScp->HOOK_STATE != "caughting") return;
+    // A fish already on the hook may slip out of the bait and touch it again; it is not a new catch.
+    if (catchCount < maxCatch && !fish->baited) Hook(*fish);
+    if (catchCount >= maxCatch) {
+        counter = 0;
+        if (rotatingBar) rotatingBar->StartLineSound(true);
+    }
+}
+
+void BaitScript::Hook(FishScript& fish) {
+    fish.baited = true;
+    if (fish.fishCategory == FishScript::FishCategory::RARE) {
+        fish.price *= 2;
+        SoundPlayer::PlayOneShot(clipCatchRare);
+        ++hookedRare;
+    } else {
+        SoundPlayer::PlayOneShot(clipCatchFish);
+        ++hookedRegular;
+    }
+    totalEarningSingleCatch += fish.price;
+    ++catchCount;
+    Catched.emplace_back(&fish.gameObject());
+    if (ableToVibrate) {
+        Device::Vibrate();
+        StartRoutine(waiter(kVibrationPause));
+    }
+
+    const size_t slot = static_cast<size_t>(std::min(counter, kLastJointSlot));
+    Rigidbody2D* body = fish.rigidbodyComponent ? fish.rigidbodyComponent : fish.GetComponent<Rigidbody2D>();
+    if (slot < hingeController.size() && hingeController[slot]) {
+        hingeController[slot]->SetConnectedBody(body);
+    } else {
+        // The cycle still carries the fish up; it only does not swing from the bait.
+        Log::Warning("BaitScript: no hinge joint for slot " + std::to_string(slot));
+    }
+    ++counter;
+    ShowPrice(fish);
+}
+
+void BaitScript::ShowPrice(const FishScript& fish) {
+    const Vec3 at = transform().position();
+    GameObject* label = scene().Instantiate(fishPrice, at);
+    if (!label) return;
+    label->transform().SetRotation(transform().rotation());
+    TextLabel* text = label->GetComponentInChildren<TextLabel>();
+    if (!text) return;
+    std::string words = "$" + std::to_string(fish.price);
+    if (fish.fishCategory == FishScript::FishCategory::RARE) {
+        words += "\nRare";
+        text->SetColor(Color::Yellow());
+    }
+    text->SetText(std::move(words));
+    StartRoutine(fadeThenDelete(kLabelFadeSeconds, text));
+}
+
+Routine BaitScript::fadeThenDelete(float t, TextLabel* i) {
+    Ref<TextLabel> label(i);
+    if (!label) co_return;
+    Color c = label->color();
+    c.a = 1.0f;
+    label->SetColor(c);
+    while (label) {
+        c = label->color();
+        if (c.a > 0.0f) {
+            c.a -= Time::deltaTime() / t;
+            label->SetColor(c);
+            co_await NextFrame{};
+        } else {
+            scene().Destroy(&label->gameObject(), kLabelLingerSeconds);
+            co_return;
+        }
+    }
+}
+
+void BaitScript::AddMoney(int64_t money) {
+    const int64_t lastMoney = earnings;
+    earnings += money;
+    MoneyStore::Store(earnings);
+    if (earnings == lastMoney) return;
+    // A listener may unregister while it is told; the others are still told of this change.
+    const std::vector<IMoneyListener*> listeners = moneyListeners;
+    for (IMoneyListener* listener : listeners) listener->OnMoneyChange(earnings, lastMoney);
+}
+
+int64_t BaitScript::SpendMoney(int64_t money) {
+    if (earnings < money) return earnings;
+    const int64_t lastMoney = earnings;
+    earnings -= money;
+    MoneyStore::Store(earnings);
+    if (earnings != lastMoney) {
+        const std::vector<IMoneyListener*> listeners = moneyListeners;
+        for (IMoneyListener* listener : listeners) listener->OnMoneyChange(earnings, lastMoney);
+    }
+    return earnings;
+}
+
+void BaitScript::AddMoneyListener(IMoneyListener* listener) {
+    if (listener && std::find(moneyListeners.begin(), moneyListeners.end(), listener) == moneyListeners.end())
+        moneyListeners.push_back(listener);
+}
+
+void BaitScript::RemoveMoneyListener(IMoneyListener* listener) {
+    auto it = std::find(moneyListeners.begin(), moneyListeners.end(), listener);
+    if (it != moneyListeners.end()) moneyListeners.erase(it);
 }

@@ -1,29 +1,94 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Sprite.h"
 
 namespace Engine {
+class AudioClip;
+class Collider;
 class GameObject;
+class HingeJoint2D;
+class TextLabel;
+namespace UI {
+class Image;
 }
+}  // namespace Engine
+class FishScript;
+class IMoneyListener;
 class MoveScript;
 class RotatingBar;
 
-// The bait at the end of the line: the hook's catch of this cast.
+// The bait at the end of the line: while the hook rises it hooks every fish it touches until the
+// catch limit is reached, hangs each on one of its hinge joints, prices it and shows the price.
 class BaitScript : public Engine::Component {
 public:
     static inline BaitScript* instance = nullptr;
 
+    // Every joint the bait adds to itself hangs the fish by these points: on the bait, in its own
+    // units, and on the fish, in the fish's.
+    static constexpr Engine::Vec2 kJointAnchor{-1.93f, -1.46f};
+    static constexpr Engine::Vec2 kJointConnectedAnchor{-0.2871273f, -0.01266134f};
+    // From the 22nd fish of one cast on, every fish takes the last joint's slot.
+    static constexpr int kLastJointSlot = 21;
+
+    std::string fishPrice = "fishPrice";  // template of the floating price label
     MoveScript* moveScp = nullptr;
-    RotatingBar* rotatingBar = nullptr;
     int maxCatch = 3;
     int catchCount = 0;
     std::vector<Engine::Ref<Engine::GameObject>> Catched;
+    std::vector<Engine::HingeJoint2D*> hingeController;
+    RotatingBar* rotatingBar = nullptr;
     int totalEarningSingleCatch = 0;
     int counter = 0;
+    bool ableToVibrate = true;
+    Engine::UI::Image* vibImg = nullptr;
+    Engine::Sprite vibON;
+    Engine::Sprite vibOFF;
+    std::shared_ptr<Engine::AudioClip> clipCatchFish;
+    std::shared_ptr<Engine::AudioClip> clipCatchRare;
+
+    // Fish hooked since the game started, by category; never reset by a cast.
+    int hookedRegular = 0;
+    int hookedRare = 0;
+
+    // The wallet: coins, changed only through AddMoney and SpendMoney, which store the balance at
+    // once and tell the listeners.
+    int64_t earnings = 0;
+    std::vector<IMoneyListener*> moneyListeners;
+    int64_t Earnings() const { return earnings; }
+    void AddMoney(int64_t money);
+    // Takes `money` when the balance covers it; returns the balance afterwards either way.
+    int64_t SpendMoney(int64_t money);
+    bool CheckForSpend(int64_t money) const { return earnings >= money; }
+    void AddMoneyListener(IMoneyListener* listener);
+    void RemoveMoneyListener(IMoneyListener* listener);
+
+    // Game start: the capacity of the strength level and the joints it needs.
+    void Init();
+    void updateMaxCatch(int newMaxCatch);
+    // Lists the bait's hinge joints again, in the scene's order.
+    void restartCatch();
+    // Bound to the vibration switch button.
+    void ControlVibration();
+    Engine::Routine waiter(float t);
+    Engine::Routine fadeThenDelete(float t, Engine::TextLabel* i);
 
     void Awake() override;
     void OnDestroy() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+
+private:
+    void Hook(FishScript& fish);
+    void AddJoint();
+    void ShowPrice(const FishScript& fish);
+    // Appends the bait-tagged joints of the scene that the list does not hold yet.
+    void AppendBaitJoints();
 };

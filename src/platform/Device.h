@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Math.h"
+
 namespace Engine {
 
 // Facts about the machine the game runs on, and the few things it can ask of it.
@@ -18,6 +20,14 @@ public:
     static int screenWidth();
     static int screenHeight();
     static void SetScreenSize(int width, int height);
+
+    // The phone's standard short vibration. Every call is counted; a desktop window has no motor,
+    // so it shakes the drawn view for a moment instead (ShakeOffset), and a headless run only counts.
+    static void Vibrate();
+    static int vibrationCount();
+    // World units the renderer pushes the view by at this instant; zero headless and once a shake
+    // has died down (0.15 s of unscaled time). Input conversions ignore it: a tap stays where it was.
+    static Vec2 ShakeOffset();
 };
 
 }  // namespace Engine

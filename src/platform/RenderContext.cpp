@@ -80,7 +80,7 @@ void RenderContext::BeginFrame(const Camera* camera) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     hasView_ = camera != nullptr && width_ > 0 && height_ > 0;
     if (!hasView_) return;
-    viewCenter_ = camera->transform().position().xy();
+    viewCenter_ = camera->transform().position().xy() + Device::ShakeOffset();
     pixelsPerUnit_ = static_cast<float>(height_) / (2.0f * camera->orthographicSize());
     viewHalfExtent_ = {width_ * 0.5f / pixelsPerUnit_, height_ * 0.5f / pixelsPerUnit_};
 }

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/MoneyViewer.h"
+#include "platform/Component.h"
+#include "platform/Sprite.h"
+
+namespace Engine {
+class AudioClip;
+class GameObject;
+namespace UI {
+class Button;
+class Image;
+class Text;
+}  // namespace UI
+}  // namespace Engine
+class BaitScript;
+class MoveScript;
+
+// The upgrade panel between casts: buys line length, catch limit and offline earnings with coins,
+// or every rewardUpgradeCount-th step for a rewarded ad, and runs the panel's other buttons (trophy
+// book, settings with sound, vibration and language, rating, the development money button).
+// MoveScript::CheckUpgradeButtons refreshes what it shows.
+class ButtonScript : public Engine::Component {
+public:
+    MoveScript* moveScript = nullptr;
+    BaitScript* baitScript = nullptr;
+    Engine::GameObject* hook = nullptr;
+
+    // Stored with every save; nothing computes with them.
+    float lMultiplier = 1.25f;
+    float sMultiplier = 1.25f;
+    float oMultiplier = 1.25f;
+
+    Engine::UI::Text* DepthValue = nullptr;
+    Engine::UI::Text* DepthPrice = nullptr;
+    Engine::UI::Text* MaxCatchPrice = nullptr;
+    Engine::UI::Text* StrengthValue = nullptr;
+    Engine::UI::Text* offlineEarnPriceText = nullptr;
+    Engine::UI::Text* offlineEarnValueText = nullptr;
+    Engine::UI::Button* lengthButton = nullptr;
+    Engine::UI::Button* strengthButton = nullptr;
+    Engine::UI::Button* offlineEarnButton = nullptr;
+    Engine::GameObject* trophyPanel = nullptr;
+    Engine::GameObject* settingsPanel = nullptr;
+    Engine::UI::Button* btnOpenTrophy = nullptr;
+    Engine::UI::Button* btnCloseTrophy = nullptr;
+    Engine::UI::Button* btnOpenSettings = nullptr;
+    Engine::UI::Button* btnCloseSettings = nullptr;
+    Engine::UI::Button* rateUsBtn = nullptr;
+    Engine::UI::Button* muteButton = nullptr;
+    Engine::UI::Image* muteBtnImg = nullptr;
+    Engine::Sprite muteSprite;
+    Engine::Sprite unMuteSprite;
+    std::shared_ptr<Engine::AudioClip> clipOpen;
+    std::shared_ptr<Engine::AudioClip> clipUpgrade;
+    Engine::GameObject* upgradeTutor = nullptr;
+    Engine::GameObject* btnCheat = nullptr;
+    MoneyViewer moneyViewer;
+    bool depthRew = false;
+    bool catchRew = false;
+    bool earnRew = false;
+    bool isMute = false;
+
+    // The settings panel's switches besides sound.
+    Engine::UI::Button* vibrationButton = nullptr;
+    Engine::UI::Button* languageButton = nullptr;
+    Engine::UI::Text* languageText = nullptr;
+    // The unaffordable look: an upgrade button shows this sprite while it cannot be pressed.
+    Engine::Sprite disabledSprite;
+
+    void Init();
+    void onClickDepth();
+    void onClickStrength();
+    void onClickOfflineEarn();
+    void RewardVideoDepth();
+    void RewardVideoCatch();
+    void RewardVideoEarn();
+    void GiveRewardDepth();
+    void GiveRewardCatch();
+    void GiveRewardEarn();
+    void NotGiveRewardDepth();
+    void NotGiveRewardCatch();
+    void NotGiveEarn();
+    void OpenTrophyPanel();
+    void CloseTrophyPanel();
+    void OpenSettings();
+    void CloseSettings();
+    void MuteSettings();
+    void RateUsBtn();
+    void CheatAddMoney();
+    void ControlVibration();
+    // Switches to the next language that has a file, and shows its name.
+    void NextLanguage();
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    void ShowLanguage();
+    bool started_ = false;
+    struct Look {
+        Engine::UI::Button* button;
+        Engine::Sprite normal;
+    };
+    std::vector<Look> looks_;
+};

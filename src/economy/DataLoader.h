@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace Engine {
+class GameObject;
+}
+class ButtonScript;
+
+// First-run defaults of the saved panel multipliers, and the panel's first initialisation.
+class DataLoader : public Engine::Component {
+public:
+    Engine::GameObject* UI = nullptr;  // the object that carries the upgrade panel
+    ButtonScript* btnScript = nullptr;
+
+    void Start() override;
+};

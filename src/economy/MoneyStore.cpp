@@ -1,0 +1,28 @@
+#include "economy/MoneyStore.h"
+
+#include <charconv>
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+
+void MoneyStore::Store(int64_t balance) {
+    Engine::Preferences::SetInt("Money1", static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(balance))));
+    Engine::Preferences::SetString("Money64", std::to_string(balance));
+}
+
+std::optional<int64_t> MoneyStore::Parse(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+int64_t MoneyStore::Load() {
+    if (Engine::Preferences::HasKey("Money64")) {
+        if (auto full = Parse(Engine::Preferences::GetString("Money64"))) return *full;
+        Engine::Log::Warning("Money64 is not a whole number; the balance is read from Money1");
+    }
+    return static_cast<int64_t>(Engine::Preferences::GetInt("Money1", 0));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "economy/IMoneyListener.h"
+#include "economy/SmoothInt64Changer.h"
+#include "platform/Object.h"
+
+namespace Engine::UI {
+class Text;
+}
+
+// The money label of the upgrade panel: follows the wallet and rolls the shown amount towards it.
+class MoneyViewer : public IMoneyListener {
+public:
+    Engine::Ref<Engine::UI::Text> moneyText;
+    SmoothInt64Changer smoothIntChanger;
+    // Written in front of the grouped amount.
+    std::string prefix = "$ ";
+
+    void Init();
+    void OnMoneyChange(int64_t newMoney, int64_t oldMoney) override;
+    void UpdateMoney();
+    void Detach();
+
+private:
+    void Show();
+};

@@ -1,0 +1,29 @@
+#include "economy/SaveData.h"
+
+#include "cycle/MoveScript.h"
+#include "fish/BaitScript.h"
+#include "platform/GameObject.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+namespace {
+// The bait's coins-per-minute field: fixed, since offline earnings come from the upgrade level.
+constexpr float kEarnPerMin = 3.0f;
+}  // namespace
+
+void SaveData::Start() {
+    hook = scene().FindWithTag("Hook");
+    if (!hook) return;
+    moveScp = hook->GetComponent<MoveScript>();
+    baitScript = hook->GetComponentInChildren<BaitScript>();
+}
+
+void SaveData::Save() {
+    using Engine::Preferences;
+    if (moveScp) Preferences::SetFloat("DepthValue", moveScp->depth);
+    if (baitScript) {
+        Preferences::SetFloat("StrengthValue", static_cast<float>(baitScript->maxCatch));
+        Preferences::SetFloat("EarnPerMinValue", kEarnPerMin);
+        Preferences::SetFloat("EarningsValue", static_cast<float>(baitScript->earnings));
+    }
+}

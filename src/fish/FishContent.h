@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fish/FishScript.h"
+#include "platform/Math.h"
+
+// One kind of fish: what its templates are built from.
+struct FishKind {
+    std::string name;  // the trophy book's key, and the name of its template
+    int price = 0;
+    FishScript::FishCategory category = FishScript::FishCategory::REGULAR;
+    // A regular kind also comes as a shining rare variant, the template "<name>_rare", at this price
+    // (which the bait doubles when it hooks a rare fish).
+    int rarePrice = 0;
+    std::string sprite;      // under assets/, facing right
+    Engine::Vec2 size;       // metres on screen, at FishScript::kScale
+    Engine::Vec2 collider;   // the box around the body, as fractions of `size`
+    float mass = 1.0f;       // kg, what hangs from the hook
+};
+
+// A template the zones can name: a kind as it is, or a regular kind's rare variant.
+struct FishTemplate {
+    std::string name;
+    size_t kind = 0;  // index into FishContent::kinds
+    FishScript::FishCategory category = FishScript::FishCategory::REGULAR;
+    int price = 0;
+};
+
+// One depth zone of the water and the templates it spawns.
+struct ZoneLayout {
+    std::string name;
+    float minDepth = 0.0f;
+    float maxDepth = 0.0f;
+    int fishNumber = 0;
+    int fishRareNumber = 0;
+    std::vector<std::string> fishList;
+    std::vector<std::string> fishListRare;
+};
+
+// The fish kinds (assets/config/fish.json) and the zone layout (assets/config/zones.json).
+struct FishContent {
+    static constexpr const char* kKindsFile = "config/fish.json";
+    static constexpr const char* kZonesFile = "config/zones.json";
+    // Drawn behind every rare fish, as its first child.
+    static constexpr const char* kShineSprite = "sprites/fish/shine.svg";
+
+    static constexpr const char* kRareSuffix = "_rare";
+
+    std::vector<FishKind> kinds;
+    std::vector<FishTemplate> templates;
+    std::vector<ZoneLayout> zones;
+
+    const FishKind* FindKind(const std::string& name) const;
+    const FishTemplate* FindTemplate(const std::string& name) const;
+
+    // Parses both files' text. Throws ContentError naming the file and the field that is wrong: a
+    // missing field, a wrong type, a sprite that is not in the assets folder, a zone naming a
+    // template that does not exist.
+    static FishContent Parse(const std::string& kindsJson, const std::string& zonesJson);
+    // Reads and parses the shipped files (once; later calls return the same content).
+    static const FishContent& Shipped();
+};

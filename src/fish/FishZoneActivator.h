@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+class FishZone;
+
+// Holds every fish zone: switches on the zones a cast reaches and refreshes the active ones after
+// each payout.
+class FishZoneActivator : public Engine::Component {
+public:
+    static inline FishZoneActivator* instance = nullptr;
+
+    std::vector<FishZone*> listOfZones;  // in the scene's order
+
+    // `depth` is the hook's target y (negative): every zone starting no deeper is switched on.
+    void ActivateZones(float depth);
+    void RespawnActiveZones();
+
+    void Awake() override;
+    void OnDestroy() override;
+};

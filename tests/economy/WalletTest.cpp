@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "economy/IMoneyListener.h"
+#include "economy/MoneyStore.h"
+#include "economy/SmoothInt64Changer.h"
+#include "economy/StringParser.h"
+#include "fish/BaitScript.h"
+#include "platform/GameObject.h"
+#include "platform/Preferences.h"
+#include "support/MainScene.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Recorder : IMoneyListener {
+    std::vector<std::pair<int64_t, int64_t>> calls;
+    void OnMoneyChange(int64_t newMoney, int64_t oldMoney) override { calls.emplace_back(newMoney, oldMoney); }
+};
+
+class WalletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::DeleteAll();
+        bait = game.scene().CreateObject("Bait")->AddComponent<BaitScript>();
+        game.Frames(1);
+    }
+    HeadlessGame game;
+    BaitScript* bait = nullptr;
+    Recorder listener;
+};
+
+TEST_F(WalletTest, AddingNothingStoresTheBalanceButTellsNoOne) {
+    bait->AddMoneyListener(&listener);
+    Preferences::DeleteKey("Money1");
+    bait->AddMoney(0);
+    EXPECT_TRUE(Preferences::HasKey("Money1"));
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(WalletTest, SpendingTheWholeBalanceLeavesZeroAndTooMuchChangesNothing) {
+    bait->AddMoney(500);
+    bait->AddMoneyListener(&listener);
+    EXPECT_EQ(bait->SpendMoney(501), 500);
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_TRUE(bait->CheckForSpend(500));
+    EXPECT_FALSE(bait->CheckForSpend(501));
+    EXPECT_EQ(bait->SpendMoney(500), 0);
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(listener.calls[0], (std::pair<int64_t, int64_t>{0, 500}));
+    EXPECT_EQ(Preferences::GetInt("Money1", -1), 0);
+}
+
+TEST_F(WalletTest, AListenerIsHeldOnceAndRemovingAStrangerDoesNothing) {
+    Recorder stranger;
+    bait->AddMoneyListener(&listener);
+    bait->AddMoneyListener(&listener);
+    bait->RemoveMoneyListener(&stranger);
+    bait->AddMoney(7);
+    EXPECT_EQ(listener.calls.size(), 1u);
+    bait->RemoveMoneyListener(&listener);
+    bait->AddMoney(7);
+    EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST(SmoothInt64ChangerTest, AThousandCoinsRollInStepsOfThreeTimesTheFrameTimeAndSnap) {
+    SmoothInt64Changer changer;
+    changer.Init(0);
+    changer.SetNewValue(1000);
+    ASSERT_TRUE(changer.UpdateValue(0.015625f));
+    EXPECT_EQ(changer.CurValue(), 46);
+    int64_t last = changer.CurValue();
+    int frames = 1;
+    while (changer.UpdateValue(0.015625f)) {
+        ASSERT_GT(changer.CurValue(), last) << "it only ever approaches the target";
+        ASSERT_LE(changer.CurValue(), 1000);
+        last = changer.CurValue();
+        ASSERT_LT(++frames, 1000);
+    }
+    EXPECT_EQ(changer.CurValue(), 1000);
+    EXPECT_FALSE(changer.UpdateValue(0.015625f));
+}
+
+TEST(SmoothInt64ChangerTest, OneCoinMovesByExactlyOneCoinInOneFrame) {
+    SmoothInt64Changer changer;
+    changer.Init(41);
+    changer.SetNewValue(42);
+    EXPECT_TRUE(changer.UpdateValue(0.015625f));
+    EXPECT_EQ(changer.CurValue(), 42);
+    changer.SetNewValue(41);
+    EXPECT_TRUE(changer.UpdateValue(0.015625f));
+    EXPECT_EQ(changer.CurValue(), 41);
+}
+
+TEST(StringParserTest, GroupsDigitsInThreesWithSpaces) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1234567, "1 234 567"},
+        {100000, "100 000"},
+        {std::numeric_limits<int64_t>::max(), "9 223 372 036 854 775 807"},
+    };
+    for (const auto& [money, shown] : cases) EXPECT_EQ(StringParser::GetMoneyStringFormat(money), shown) << money;
+}
+
+TEST(StringParserTest, PercentTextIsCutAndLosesADanglingPoint) {
+    EXPECT_EQ(StringParser::GetPercentString(12.5f), "12");
+    EXPECT_EQ(StringParser::GetPercentString(1.25f), "1.2");
+    EXPECT_EQ(StringParser::GetPercentString(5, 0.5f), "0.5");
+}
+
+TEST(MoneyStoreTest, OnlyPlainDecimalNumbersThatFitAreRead) {
+    EXPECT_EQ(MoneyStore::Parse("3000000000"), 3000000000);
+    EXPECT_EQ(MoneyStore::Parse("-5"), -5);
+    for (const char* bad : {"", "12a", " 12", "99999999999999999999", "1e9"})
+        EXPECT_FALSE(MoneyStore::Parse(bad).has_value()) << bad;
+}
+
+class SavedBalanceTest : public ::testing::Test {
+protected:
+    MainScene s;
+    void Restart() {
+        Preferences::Save();
+        s.game.Restart();
+        BuildMainScene(s.game.scene());
+        s.game.Frames(1);
+    }
+};
+
+TEST_F(SavedBalanceTest, ThreeBillionCoinsSurviveARestart) {
+    s.bait().AddMoney(3000000000);
+    EXPECT_EQ(Preferences::GetInt("Money1"), static_cast<int32_t>(-1294967296)) << "the low 32 bits, as before";
+    Restart();
+    EXPECT_EQ(s.bait().earnings, 3000000000);
+}
+
+TEST_F(SavedBalanceTest, ASaveWithoutTheFullBalanceReadsTheLow32BitsSignExtended) {
+    struct Case {
+        int32_t money1;
+        const char* money64;  // nullptr: absent
+        int64_t loaded;
+    };
+    const Case cases[] = {
+        {500, nullptr, 500},
+        {-1294967296, nullptr, -1294967296},
+        {500, "not a number", 500},
+        {-1294967296, "3000000000", 3000000000},
+    };
+    for (const Case& c : cases) {
+        Preferences::SetInt("Money1", c.money1);
+        if (c.money64)
+            Preferences::SetString("Money64", c.money64);
+        else
+            Preferences::DeleteKey("Money64");
+        Restart();
+        EXPECT_EQ(s.bait().earnings, c.loaded) << c.money1 << " / " << (c.money64 ? c.money64 : "(none)");
+    }
+}
+
+}  // namespace
