@@ -244,6 +244,8 @@ void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable 
 
 void ButtonScript::CheatAddMoney() {
     if (BaitScript::instance) BaitScript::instance->AddMoney(kCheatMoney);
+    // Without a refresh the buttons would stay greyed until the next payout.
+    Refresh();
 }
 
 void ButtonScript::ControlVibration() {
