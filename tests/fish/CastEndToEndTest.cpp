@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/MainScene.h"
+#include "fish/FishScript.h"
+#include "fish/FishZone.h"
+#include "fish/FishZoneActivator.h"
+#include "platform/GameObject.h"
+#include "platform/HingeJoint2D.h"
+#include "platform/Rigidbody2D.h"
+
+using namespace Engine;
+
+namespace {
+
+// Looks at the hooked fish after every frame handler and routine, before the frame's destroys, so
+// that it sees them in the very frame the hook reaches the surface.
+class SurfaceWatch : public Component {
+public:
+    MoveScript* hook = nullptr;
+    std::vector<Ref<FishScript>> hooked;
+    bool surfaced = false;
+    std::vector<float> gravityThere;
+    std::vector<float> riseThere;
+    std::vector<float> lastDepths;
+
+    void LateUpdate() override {
+        if (surfaced) return;
+        if (hook->HOOK_STATE == "caughting") {
+            hooked.clear();
+            lastDepths.clear();
+            for (auto& fish : BaitScript::instance->Catched) {
+                hooked.emplace_back(fish->GetComponent<FishScript>());
+                lastDepths.push_back(fish->transform().position().y);
+            }
+        } else if (!hooked.empty()) {
+            surfaced = true;
+            for (auto& fish : hooked) {
+                gravityThere.push_back(fish->rigidbodyComponent->gravityScale);
+                riseThere.push_back(fish->rigidbodyComponent->velocity().y);
+            }
+        }
+    }
+};
+
+TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
+    MainScene s;
+    auto* watch = s.game.scene().CreateObject("watch")->AddComponent<SurfaceWatch>();
+    watch->hook = &s.hook();
+    FishZoneActivator& zones = *FishZoneActivator::instance;
+    FishZone* kelp = nullptr;
+    for (FishZone* zone : zones.listOfZones)
+        if (zone->minDepth > 30.0f && zone->minDepth <= 50.0f) kelp = zone;
+    ASSERT_NE(kelp, nullptr) << "a zone that only a bonus reaches";
+    ASSERT_FALSE(kelp->gameObject().activeSelf());
+
+    s.StopBarAt(0.0f);
+    EXPECT_FLOAT_EQ(s.hook().depth, -50.0f);
+    EXPECT_TRUE(kelp->gameObject().activeSelf()) << "the bonus reaches it";
+    ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
+    EXPECT_EQ(kelp->Spawned.size(), static_cast<size_t>(kelp->fishNumber + kelp->fishRareNumber));
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }, 120.0));
+    s.game.Frames(1);
+    ASSERT_TRUE(watch->surfaced) << "no fish was hooked on the way up";
+    const size_t hooked = watch->hooked.size();
+    EXPECT_EQ(s.bait().hookedRegular + s.bait().hookedRare, static_cast<int>(hooked));
+    for (size_t i = 0; i < hooked; ++i) {
+        EXPECT_GT(watch->lastDepths[i], -1.0f) << "carried to the surface";
+        EXPECT_FLOAT_EQ(watch->gravityThere[i], 10.0f) << "released";
+        EXPECT_GT(watch->riseThere[i], 0.0f) << "thrown upwards";
+        EXPECT_FALSE(watch->hooked[i]) << "gone with the respawn";
+    }
+    for (HingeJoint2D* joint : s.bait().hingeController) EXPECT_EQ(joint->connectedBody(), nullptr);
+    EXPECT_EQ(s.bait().catchCount, 0);
+    for (FishZone* zone : zones.listOfZones) {
+        if (!zone->gameObject().activeSelf()) continue;
+        size_t live = 0;
+        for (const auto& fish : zone->Spawned) live += fish && !fish->GetComponent<FishScript>()->baited;
+        EXPECT_EQ(live, static_cast<size_t>(zone->fishNumber + zone->fishRareNumber)) << zone->name();
+    }
+}
+
+}  // namespace
