@@ -135,7 +135,9 @@ void BaitScript::ShowPrice(const FishScript& fish) {
     label->transform().SetRotation(transform().rotation());
     TextLabel* text = label->GetComponentInChildren<TextLabel>();
     if (!text) return;
-    std::string words = "$" + std::to_string(fish.price);
+    // Appended in two steps: GCC 12 warns falsely about operator+ on a literal and a temporary.
+    std::string words = "$";
+    words += std::to_string(fish.price);
     if (fish.fishCategory == FishScript::FishCategory::RARE) {
         words += "\nRare";
         text->SetColor(Color::Yellow());
