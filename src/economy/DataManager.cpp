@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/AdsChecker.h"
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
 #include "economy/ButtonScript.h"
@@ -118,7 +119,7 @@ void DataManager::Start() {
 void DataManager::Update() {
     if (!Engine::Device::isDevelopmentBuild()) return;
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(GetTimeForNextAds()));
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(AdsChecker::Instance()->GetTimeForNextAds()));
     Engine::UI::DrawDebugLabel(scene(), 50.0f, 50.0f, std::string("NextAds=") + seconds, Engine::Color{1.0f, 0.0f, 0.0f, 1.0f},
                                guiFontSize);
 }

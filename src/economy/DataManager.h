@@ -59,10 +59,5 @@ private:
     int GetLengthNum(int index) const;
     int GetCatchNum(int index) const;
     int GetEarnNum(int index) const;
-    // Seconds until an interstitial may show. Interstitials are only ever requested by the catch
-    // collect's pacing rule, which has not landed yet; until it does, none is ever due later than
-    // now, so the overlay truthfully reads 0.
-    static float GetTimeForNextAds() { return 0.0f; }
-
     bool _panelShowed = false;
 };

@@ -1,0 +1,20 @@
+#include "ads/AdsController.h"
+
+#include "ads/AdsChecker.h"
+#include "ads/OruAdsManager.h"
+#include "economy/DataManager.h"
+#include "platform/Object.h"
+
+void AdsController::ShowAdsCheck() {
+    if (AdsChecker::Now() - AdsChecker::Instance()->lastTime < AdsChecker::MIN_ADS_SHOW_INTERVAL_SEC) return;
+    if (DataManager::Instance()->CatchCount() <= kAdFreeCasts) return;
+    OruAdsManager* ads = OruAdsManager::Instance;
+    if (!ads) return;
+    ads->ShowInterstitial(
+        [self = Engine::Ref<AdsController>(this)] {
+            if (self) self->OnInterstitialCompletedGameOver();
+        },
+        nullptr);
+}
+
+void AdsController::OnInterstitialCompletedGameOver() { AdsChecker::Instance()->InitAdsInterval(); }
