@@ -92,6 +92,16 @@ const std::map<std::string, Option>& Options() {
                                o.adsLatency = s;
                                return std::string();
                            }}},
+        {"--clock-offset", {true, "S", "shift the wall clock by S seconds (negative: back) for the whole run, to play an absence",
+                            [](const std::string& v, CommandLine& o) {
+                                int64_t s = 0;
+                                // A century either way covers every absence worth playing.
+                                constexpr int64_t kCentury = 100LL * 366 * 24 * 3600;
+                                if (!ParseNumber(v, s) || s < -kCentury || s > kCentury)
+                                    return std::string("expects a whole number of seconds within a century");
+                                o.clockOffset = s;
+                                return std::string();
+                            }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
     };

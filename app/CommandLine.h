@@ -21,6 +21,7 @@ struct CommandLine {
     std::string settingsFile;         // publisher settings instead of assets/settings.json
     std::optional<float> adsFillRate;  // 0..1, overrides the settings' ads fill rate
     std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
+    int64_t clockOffset = 0;           // seconds the wall clock is shifted by for the whole run
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PayoutScene.h"
 #include "cycle/CharacterScript.h"
 #include "cycle/DragScript.h"
 #include "cycle/FollowScript.h"
@@ -771,4 +772,5 @@ void BuildMainScene(Scene& scene) {
     BuildPanel(scene, built);
     BuildAds(scene);
     BuildFish(scene, built, fish);
+    BuildPayoutScene(scene);
 }

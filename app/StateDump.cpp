@@ -5,6 +5,7 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "economy/OfflineEarningTimer.h"
 #include "fish/BaitScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
@@ -41,5 +42,13 @@ std::string DumpState(Engine::Runtime& runtime) {
     state["ads_shown"] = {{"interstitial", ads ? ads->interstitialsShown : 0},
                           {"rewarded", ads ? ads->rewardedShown : 0},
                           {"banner", ads ? ads->bannersShown : 0}};
+    auto tally = [](const MoveScript::PayoutTally& t) { return nlohmann::json{{"count", t.count}, {"coins", t.coins}}; };
+    const MoveScript::PayoutTally none;
+    const MoveScript* payer = MoveScript::instance;
+    state["payouts"] = {{"plain", tally(payer ? payer->paidPlain : none)},
+                        {"x2", tally(payer ? payer->paidX2 : none)},
+                        {"x3", tally(payer ? payer->paidX3 : none)},
+                        {"offline", tally(payer ? payer->paidOffline : none)}};
+    state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
     return state.dump();
 }

@@ -15,6 +15,7 @@
 #include "platform/Preferences.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         if (!cli.settingsFile.empty()) Engine::Settings::SetFile(cli.settingsFile);
         Engine::LocalAdsSdk::fillRateOverride = cli.adsFillRate;
         Engine::LocalAdsSdk::loadLatencyOverride = cli.adsLatency;
+        Engine::Time::SetWallClockOffset(std::chrono::seconds(cli.clockOffset));
         Engine::RuntimeOptions options;
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;

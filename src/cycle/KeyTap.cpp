@@ -1,11 +1,49 @@
 #include "cycle/KeyTap.h"
 
+#include <cstdint>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 
+using namespace Engine;
+
+namespace {
+
+bool Pressable(const UI::Button* button) {
+    return button && button->isActiveAndEnabled() && button->interactable();
+}
+
+// The topmost shown KeyTap that has what `has` asks for; the later one wins a tie, as a later
+// sibling draws over an earlier one.
+template <class Has>
+KeyTap* Topmost(Scene& scene, Has has) {
+    KeyTap* top = nullptr;
+    for (KeyTap* tap : scene.FindObjectsOfType<KeyTap>())
+        if (tap->isActiveAndEnabled() && has(*tap) && (!top || tap->layer >= top->layer)) top = tap;
+    return top;
+}
+
+}  // namespace
+
+UI::Button* KeyTap::defaultButton() const { return button ? button : GetComponent<UI::Button>(); }
+
 void KeyTap::Update() {
-    if (!Engine::Input::GetKeyDown(Engine::Key::Space) && !Engine::Input::GetKeyDown(Engine::Key::Enter)) return;
-    auto* button = GetComponent<Engine::UI::Button>();
-    if (button && button->isActiveAndEnabled() && button->interactable()) button->onClick().Invoke();
+    // Every shown KeyTap sees the key; the first to run decides for all of them.
+    static const Scene* decidedScene = nullptr;
+    static int64_t decidedFrame = -1;
+    const bool confirm = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter);
+    const bool cancel = Input::GetKeyDown(Key::Escape);
+    if (!confirm && !cancel) return;
+    if (decidedScene == &scene() && decidedFrame == Time::frameCount()) return;
+    decidedScene = &scene();
+    decidedFrame = Time::frameCount();
+    if (confirm)
+        if (KeyTap* top = Topmost(scene(), [](const KeyTap&) { return true; }))
+            if (UI::Button* pressed = top->defaultButton(); Pressable(pressed)) pressed->onClick().Invoke();
+    if (cancel)
+        if (KeyTap* top = Topmost(scene(), [](const KeyTap& t) { return t.closeButton != nullptr; }))
+            if (Pressable(top->closeButton)) top->closeButton->onClick().Invoke();
 }

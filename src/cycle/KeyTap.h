@@ -2,9 +2,25 @@
 
 #include "platform/Component.h"
 
-// On a button: Space or Enter presses it, as a tap would, while it is shown and interactable.
-// The desktop stand-in for tapping the screen.
+namespace Engine::UI {
+class Button;
+}
+
+// The desktop stand-in for tapping the screen. On a panel (or on a lone control such as the cast
+// button): while it is shown, Space or Enter press its default button and Escape its close button,
+// as a tap would. Only the topmost shown panel takes a key, so a panel whose default button is
+// still held back keeps the key from the controls beneath it.
 class KeyTap : public Engine::Component {
 public:
+    // The Button on this object when not set.
+    Engine::UI::Button* button = nullptr;
+    // Pressed by Escape; a panel without one cannot be closed from the keyboard.
+    Engine::UI::Button* closeButton = nullptr;
+    // Higher layers are on top: the cast control 0, panels above it.
+    int layer = 0;
+
     void Update() override;
+
+private:
+    Engine::UI::Button* defaultButton() const;
 };

@@ -125,6 +125,7 @@ void MoveScript::FixedUpdate() {
 }
 
 void MoveScript::Update() {
+    UpdtEarn();
     if (numberText && baitScript)
         numberText->SetText(std::to_string(baitScript->catchCount) + "/" + std::to_string(baitScript->maxCatch));
     const Vec3 hook = transform().position();
@@ -231,31 +232,6 @@ void MoveScript::EndCycle() {
     if (rotatingBar) rotatingBar->StartRiver();
     showDepth = true;
     StartRoutine(countingFish());
-}
-
-Routine MoveScript::countingFish() {
-    // Until the payout with its reveal and collect panel is in, the catch is credited plainly.
-    if (baitScript) {
-        baitScript->AddMoney(baitScript->totalEarningSingleCatch);
-        Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(baitScript->earnings)));
-        Preferences::Save();
-        baitScript->catchCount = 0;
-        baitScript->Catched.clear();
-        baitScript->totalEarningSingleCatch = 0;
-    }
-    alreadyWait = false;
-    if (rotatingBar) {
-        rotatingBar->rotate = true;
-        for (GameObject* shown : {rotatingBar->money, rotatingBar->lengthButton, rotatingBar->strengthButton,
-                                  rotatingBar->earningsButton})
-            if (shown) shown->SetActive(true);
-        if (rotatingBar->textBar) rotatingBar->textBar->SetActive(false);
-    }
-    if (ui) ui->SetActive(true);
-    CheckUpgradeButtons();
-    // Fish: every active zone gets a fresh set once the catch is settled.
-    if (FishZoneActivator::instance) FishZoneActivator::instance->RespawnActiveZones();
-    co_return;
 }
 
 Routine MoveScript::waitBeforeUp() {

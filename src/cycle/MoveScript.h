@@ -1,24 +1,31 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
 namespace Engine {
+class AudioClip;
 class Animator;
 class GameObject;
 class LineRenderer;
 class TextLabel;
 class Transform;
 namespace UI {
+class Button;
+class Canvas;
 class Image;
 class Text;
 }  // namespace UI
 }  // namespace Engine
 class BaitScript;
 class ButtonScript;
+class OfflineEarningTimer;
 class RotatingBar;
 
 // The controller of one fishing cycle, on the hook: sinks it to the target depth, pauses, reels it
@@ -86,8 +93,67 @@ public:
     Engine::Routine FadeTextToZeroAlpha(float t, Engine::TextLabel* label);
     Engine::Routine FadeObjectToFullAlpha(float t);
     Engine::Routine FadeObjectToZeroAlpha(float t);
-    // Ends the cycle: tallies the catch and re-arms the casting bar.
+
+    // The payout of a cast (economy/CatchPayout.cpp): the catch revealed cheapest first, then the
+    // collect panel with its plain, x2 and, every countToTripleRew-th payout, x3 offers.
+    Engine::GameObject* collectCatchBar = nullptr;
+    int countToTripleRew = 10;
+    int countRewardShow = 0;
+    Engine::GameObject* btnDoubleRew = nullptr;
+    Engine::GameObject* btnTripleRew = nullptr;
+    Engine::UI::Button* btnDoubleEarn = nullptr;
+    Engine::GameObject* btnGetCatch = nullptr;
+    Engine::GameObject* niceFishing = nullptr;
+    Engine::UI::Text* totalEarnedText = nullptr;
+    Engine::UI::Text* totalEarnedRewardPanel = nullptr;
+    int tempTotalEarned = 0;
+    int curValue = 0;
+    std::string fishRewardPrefab = "FishReward";
+    std::string flyCoinPrefab = "FlyCoin";
+    Engine::UI::Canvas* fishRewardCanvas = nullptr;
+    std::shared_ptr<Engine::AudioClip> clipCollect;
+    std::shared_ptr<Engine::AudioClip> clipCatch;
+    std::shared_ptr<Engine::AudioClip> clipCatchRare;
+    Engine::Ref<Engine::GameObject> flyCoin;
+    Engine::Vec2 defCoin;
+    bool isStartCoin = false;
+
+    // What each way of collecting has paid this run, for the state dump.
+    struct PayoutTally {
+        int count = 0;
+        int64_t coins = 0;
+    };
+    PayoutTally paidPlain, paidX2, paidX3, paidOffline;
+
     Engine::Routine countingFish();
+    Engine::Routine displayFishValue();
+    void SortFish();
+    void CreateCoin();
+    Engine::Routine MovePiggyCoin(float timeFly);
+    Engine::Routine fadeThenDeleteFishReward(float t, Engine::UI::Image* i, Engine::UI::Text* text);
+    Engine::Routine btnGetCatchCor();
+    void UpdtEarn();
+    void CollectMoney();
+    void CollectMoneyX2();
+    void CollectMoneyX3();
+    void RewardVideoMoney();
+    void RewardVideoMoneyx3();
+    void GiveRewardMoney();
+    void NotGiveRewardMoney();
+    void GiveRewardMoneyx3();
+    void NotGiveRewardMoneyx3();
+
+    // The offline bar's operations (economy/OfflineCollect.cpp).
+    OfflineEarningTimer* offlineEarn = nullptr;
+    Engine::GameObject* btnGetEarn = nullptr;
+    Engine::GameObject* collectEarningBar = nullptr;
+    void CollectEarnings();
+    void CollectEarningsX2();
+    void RewardVideoEarn();
+    void GiveReward();
+    void NotGiveReward();
+    Engine::Routine btnGetEarnCor();
+    void EarnCor();
 
     void Awake() override;
     void Start() override;
@@ -96,6 +162,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void PayCatch(PayoutTally& tally);
+    void PayOffline();
     void Rise();
     void EndCycle();
     void PlaceCatch(float yOffset, bool pull);

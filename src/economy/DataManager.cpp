@@ -6,6 +6,7 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
 #include "economy/ButtonScript.h"
+#include "economy/OfflineEarningTimer.h"
 #include "fish/BaitScript.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -113,6 +114,7 @@ void DataManager::Start() {
     numEarn = Engine::Preferences::GetInt("numEarn", -1);
     if (MoveScript::instance) MoveScript::instance->Init();
     if (btnScr) btnScr->Init();
+    if (auto* offline = scene().FindObjectOfType<OfflineEarningTimer>()) offline->Init();
     if (BaitScript::instance) BaitScript::instance->Init();
 }
 

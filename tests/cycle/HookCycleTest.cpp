@@ -171,6 +171,7 @@ TEST_F(HookCycleTest, ATapCastsAndTheNextCastIsPossibleAfterTheSurface) {
     const double cycle = Time::time() - cast;
     EXPECT_GT(cycle, 6.0);
     EXPECT_LT(cycle, 15.0);
+    ASSERT_TRUE(s.CollectPayout());
     s.game.Frames(2);
     EXPECT_TRUE(s.bar().rotate);
     EXPECT_TRUE(s.bar().ui->activeSelf());

@@ -182,6 +182,7 @@ TEST(SessionTest, CastEarnBuyRestartAndFindItAllAsItWas) {
     s.bait().totalEarningSingleCatch += DataManager::Instance()->GetPriceLength();
     const int total = s.bait().totalEarningSingleCatch;
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
+    ASSERT_TRUE(s.CollectPayout());
     s.game.Frames(2);
     // Fish hooked on the way up add to the total too.
     ASSERT_GE(s.bait().earnings, total);

@@ -64,6 +64,7 @@ TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
 
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }, 120.0));
     s.game.Frames(1);
+    ASSERT_TRUE(s.CollectPayout());
     ASSERT_TRUE(watch->surfaced) << "no fish was hooked on the way up";
     const size_t hooked = watch->hooked.size();
     EXPECT_EQ(s.bait().hookedRegular + s.bait().hookedRare, static_cast<int>(hooked));

@@ -5,6 +5,7 @@
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "fish/BaitScript.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -44,6 +45,14 @@ public:
             if (Engine::Time::time() > end) return false;
             game.Frames(1);
         }
+        return true;
+    }
+
+    // Runs the payout of the cast that has just surfaced until the casting bar swings again, then
+    // takes the catch with the plain collect when there is one, as a player in a hurry would.
+    bool CollectPayout(double seconds = 10.0) {
+        if (!RunUntil([&] { return bar().rotate; }, seconds)) return false;
+        if (hook().collectCatchBar && hook().collectCatchBar->activeSelf()) hook().CollectMoney();
         return true;
     }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace Engine {
+class GameObject;
+namespace UI {
+class Button;
+class Text;
+}  // namespace UI
+}  // namespace Engine
+
+// Pays for the time the game was closed: while it runs it keeps a time stamp under "SavedTimeOld"
+// fresh, and at the next start every whole minute since that stamp earns the offline rate, offered
+// on the offline bar. The bar's collect operations live on MoveScript.
+class OfflineEarningTimer : public Engine::Component {
+public:
+    static constexpr float kStampInterval = 5.0f;
+
+    Engine::UI::Text* earnedText = nullptr;
+    Engine::GameObject* offLineBar = nullptr;
+    Engine::UI::Button* btnDoubleEarn = nullptr;
+    std::string oldSessionDate;
+    // The first stamp of a run waits a little, so that the start-up check reads the old one first.
+    float timer = 2.0f;
+
+    // The amount on the bar, in coins.
+    static inline int32_t totalEarned = 0;
+    // Stamps are written; false while the bar waits, so that quitting without collecting pays the
+    // whole absence again at the next start.
+    static inline bool isGet = true;
+
+    // minutes × rate, kept at the largest 32-bit amount rather than wrapping into a negative one
+    // after a long absence at a high rate.
+    static int32_t EarningsFor(int64_t minutes, int32_t ratePerMinute);
+    // Whole minutes between two instants, whichever comes first: a clock set back pays the same.
+    static int64_t MinutesBetween(std::chrono::system_clock::time_point a, std::chrono::system_clock::time_point b);
+
+    // The start-up check; DataManager runs it once when the game starts.
+    void Init();
+    void SetOldSession(std::string time);
+    // Stamps the current wall-clock time.
+    void StampNow();
+
+    void Update() override;
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "economy/DataManager.h"
+#include "economy/LocalTimeStamp.h"
+#include "economy/OfflineEarningTimer.h"
+#include "economy/StringParser.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/UI.h"
+#include "support/ScriptedMainScene.h"
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+const Time::WallClock::time_point kLastRun = Time::WallClock::time_point{} + 20000 * 24h;
+// Level 0 of the offline upgrade: 5 coins per minute.
+constexpr int kFiveAMinute = 0;
+
+class OfflineEarningsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::FreezeWallClock(kLastRun);
+        s.Start();
+    }
+    void TearDown() override { Time::UnfreezeWallClock(); }
+
+    // Quits now and comes back `away` later with the offline upgrade at `level`.
+    void ComeBack(Time::WallClock::duration away, int level = kFiveAMinute) {
+        Time::FreezeWallClock(Time::Now() + away);
+        s.Restart([level] { Preferences::SetInt("numEarn", level); });
+    }
+    OfflineEarningTimer& timer() { return *s.hook().offlineEarn; }
+    bool BarShown() { return timer().offLineBar->activeSelf(); }
+    std::string Stamp() { return Preferences::GetString("SavedTimeOld"); }
+    // The frozen wall clock still drifts by a few ticks between two reads, so stamps are compared
+    // as instants, to the millisecond.
+    void ExpectStampedAt(Time::WallClock::time_point at) {
+        const auto stamped = LocalTimeStamp::DecodeText(Stamp());
+        ASSERT_TRUE(stamped.has_value()) << Stamp();
+        EXPECT_LT(std::chrono::abs(*stamped - at), 1ms) << Stamp();
+    }
+    UI::Button& Double() { return *timer().btnDoubleEarn; }
+    GameObject& Plain() { return *s.hook().btnGetEarn; }
+
+    ScriptedMainScene s;
+};
+
+TEST_F(OfflineEarningsTest, TheFirstStartWritesAStampAndOffersNothing) {
+    ExpectStampedAt(kLastRun);
+    EXPECT_EQ(Stamp()[0], '-');
+    EXPECT_FALSE(BarShown());
+    EXPECT_TRUE(OfflineEarningTimer::isGet);
+}
+
+TEST_F(OfflineEarningsTest, EveryWholeMinuteAwayEarnsTheRateWhicheverWayTheClockMoved) {
+    struct Case {
+        const char* name;
+        Time::WallClock::duration away;
+        int32_t offered;
+    };
+    const Case cases[] = {
+        {"59 s", 59s, 0},
+        {"90 s", 90s, 5},
+        {"61 min", 61min + 1s, 61 * 5},
+        {"clock set back 3 min", -(3min + 1s), 3 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::FreezeWallClock(kLastRun);
+        s.Restart([] { Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(kLastRun)); });
+        ComeBack(c.away);
+        ASSERT_EQ(DataManager::Instance()->GetEarn(), 5);
+        EXPECT_EQ(BarShown(), c.offered > 0);
+        EXPECT_EQ(OfflineEarningTimer::isGet, c.offered == 0);
+        if (c.offered > 0) {
+            EXPECT_EQ(OfflineEarningTimer::totalEarned, c.offered);
+            EXPECT_EQ(timer().earnedText->text(), StringParser::GetMoneyStringFormat(c.offered));
+        }
+    }
+}
+
+TEST_F(OfflineEarningsTest, DoublingTwentyFivePaysFiftyAndRenewsTheStamp) {
+    s.bait().AddMoney(1000);
+    ComeBack(5min + 1s);
+    ASSERT_TRUE(BarShown());
+    ASSERT_EQ(OfflineEarningTimer::totalEarned, 25);
+    const std::string old = Stamp();
+    s.sdk.rewardedReady = true;
+    s.game.Frames(1);
+    ASSERT_TRUE(Double().interactable());
+    Double().onClick().Invoke();
+    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads->maxRewardedId), 1);
+    EXPECT_TRUE(BarShown()) << "open until the ad says how it went";
+    s.CompleteRewarded();
+    EXPECT_EQ(s.bait().earnings, 1050);
+    EXPECT_EQ(Preferences::GetInt("Money", -1), 1050);
+    ExpectStampedAt(Time::Now());
+    EXPECT_NE(Stamp(), old);
+    EXPECT_FALSE(BarShown());
+    EXPECT_TRUE(s.hook().ui->activeSelf());
+    EXPECT_TRUE(OfflineEarningTimer::isGet);
+    EXPECT_EQ(s.hook().paidOffline.coins, 50);
+    EXPECT_EQ(s.sdk.Count("show interstitial " + s.ads->maxInterstitialId), 0) << "an offline payout never asks";
+}
+
+TEST_F(OfflineEarningsTest, ADoubleThatFindsNoAdOrIsSkippedPaysThePlainAmount) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "skipped" : "no ad");
+        ComeBack(4min + 1s);
+        const int64_t before = s.bait().earnings;
+        s.sdk.rewardedReady = shown;
+        s.hook().CollectEarningsX2();
+        if (shown) s.SkipRewarded();
+        EXPECT_EQ(s.bait().earnings, before + 20);
+        EXPECT_FALSE(BarShown());
+    }
+}
+
+TEST_F(OfflineEarningsTest, ThePlainCollectWaitsTwoSecondsOnlyWhenAnAdIsReady) {
+    for (bool adReady : {false, true}) {
+        SCOPED_TRACE(adReady ? "ad ready" : "no ad");
+        s.sdk.rewardedReady = adReady;
+        ComeBack(2min + 1s);
+        ASSERT_TRUE(BarShown());
+        EXPECT_EQ(Plain().activeSelf(), !adReady);
+        EXPECT_EQ(Double().interactable(), adReady);
+        s.game.Seconds(1.9);
+        EXPECT_EQ(Plain().activeSelf(), !adReady);
+        s.game.Seconds(0.2);
+        ASSERT_TRUE(Plain().activeSelf());
+        const int64_t before = s.bait().earnings;
+        Plain().GetComponent<UI::Button>()->onClick().Invoke();
+        EXPECT_EQ(s.bait().earnings, before + 10);
+    }
+}
+
+TEST_F(OfflineEarningsTest, QuittingWithTheBarOpenPaysTheWholeAbsenceNextTime) {
+    ComeBack(10min + 1s);
+    ASSERT_EQ(OfflineEarningTimer::totalEarned, 50);
+    Time::FreezeWallClock(Time::Now() + 1min);
+    s.game.Seconds(8.0);
+    ExpectStampedAt(kLastRun);
+    ComeBack(10min + 1s);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 21 * 5);
+}
+
+TEST_F(OfflineEarningsTest, AStampThatDoesNotParseStartsAfreshAndTheStartGoesOn) {
+    LogCapture log;
+    s.Restart([] {
+        Preferences::SetString("SavedTimeOld", "yesterday at noon");
+        Preferences::SetInt("numCatch", 1);
+    });
+    EXPECT_FALSE(BarShown());
+    ExpectStampedAt(Time::Now());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "time stamp"), 1);
+    EXPECT_EQ(s.bait().maxCatch, DataManager::Instance()->GetCatch()) << "the bait was still set up";
+    ComeBack(3min + 1s);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 15) << "counted from the fresh stamp";
+}
+
+TEST_F(OfflineEarningsTest, TenYearsAwayAtTheTopRateIsCappedInsteadOfWrapping) {
+    ComeBack(10 * 366 * 24h, 63);
+    ASSERT_GT(DataManager::Instance()->GetEarn(), 2000);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(timer().earnedText->text(), "2 147 483 647");
+    s.hook().CollectEarnings();
+    EXPECT_EQ(s.bait().earnings, std::numeric_limits<int32_t>::max());
+}
+
+TEST(OfflineEarningsArithmetic, MinutesTimesRateSaturatesAtTheLargest32BitAmount) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(OfflineEarningTimer::EarningsFor(0, 5), 0);
+    EXPECT_EQ(OfflineEarningTimer::EarningsFor(61, 5), 305);
+    EXPECT_EQ(OfflineEarningTimer::EarningsFor(kMax / 7, 7), kMax / 7 * 7);
+    EXPECT_EQ(OfflineEarningTimer::EarningsFor(kMax / 7 + 1, 7), kMax);
+    EXPECT_EQ(OfflineEarningTimer::EarningsFor(std::numeric_limits<int64_t>::max(), kMax), kMax);
+}
+
+}  // namespace

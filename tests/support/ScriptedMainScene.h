@@ -1,0 +1,72 @@
+#pragma once
+
+#include "HeadlessGame.h"
+#include "SceneBuilder.h"
+#include "ScriptedAdsSdk.h"
+#include "ads/OruAdsManager.h"
+#include "cycle/MoveScript.h"
+#include "cycle/RotatingBar.h"
+#include "fish/BaitScript.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+// The real scene as a release build plays it, on a save folder of its own, with an ads SDK whose
+// readiness and events the test drives. Start and Restart build the scene and run its first frame.
+class ScriptedMainScene {
+public:
+    ScriptedMainScene() : game(Options()) { Engine::Device::SetDevelopmentBuild(false); }
+    ~ScriptedMainScene() { Engine::Device::SetDevelopmentBuild(wasDevelopment_); }
+
+    void Start() {
+        BuildMainScene(game.scene());
+        ads = game.scene().FindObjectOfType<OruAdsManager>();
+        ads->sdk = &sdk;
+        game.Frames(1);
+    }
+    // Quits and starts again on the same save folder; `before` runs between, with the store open.
+    template <class Before>
+    void Restart(Before before) {
+        game.Restart();
+        sdk.calls.clear();
+        before();
+        Start();
+    }
+    void Restart() {
+        Restart([] {});
+    }
+
+    MoveScript& hook() { return *MoveScript::instance; }
+    BaitScript& bait() { return *BaitScript::instance; }
+    RotatingBar& bar() { return *game.scene().FindObjectOfType<RotatingBar>(); }
+
+    // The rewarded ad on screen grants its reward and closes, or closes without it.
+    void CompleteRewarded() {
+        ads->OnRewardedAdReceivedRewardEvent("rew", "coins", 1);
+        ads->OnRewardedAdDismissedEvent("rew");
+    }
+    void SkipRewarded() { ads->OnRewardedAdDismissedEvent("rew"); }
+
+    template <class Predicate>
+    bool RunUntil(Predicate done, double seconds = 60.0) {
+        const double end = Engine::Time::unscaledTime() + seconds;
+        while (!done()) {
+            if (Engine::Time::unscaledTime() > end) return false;
+            game.Frames(1);
+        }
+        return true;
+    }
+
+    HeadlessGame game;
+    ScriptedAdsSdk sdk;
+    OruAdsManager* ads = nullptr;
+
+private:
+    static HeadlessGame::Options Options() {
+        HeadlessGame::Options options;
+        options.withSaveFolder = true;
+        return options;
+    }
+    bool wasDevelopment_ = Engine::Device::isDevelopmentBuild();
+};
