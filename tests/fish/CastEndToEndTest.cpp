@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/HingeJoint2D.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
 
 using namespace Engine;
 
@@ -82,6 +84,26 @@ TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
         for (const auto& fish : zone->Spawned) live += fish && !fish->GetComponent<FishScript>()->baited;
         EXPECT_EQ(live, static_cast<size_t>(zone->fishNumber + zone->fishRareNumber)) << zone->name();
     }
+}
+
+TEST(CastEndToEnd, EveryFishIsDrawnFacingTheWayItSwims) {
+    MainScene s;
+    s.game.Frames(10);
+    std::vector<std::pair<FishScript*, float>> before;
+    for (FishScript* fish : s.game.scene().FindObjectsOfType<FishScript>())
+        before.emplace_back(fish, fish->transform().position().x);
+    ASSERT_GT(before.size(), 40u);
+    s.game.Frames(1);
+    int checked = 0;
+    for (auto& [fish, x] : before) {
+        const float dx = fish->transform().position().x - x;
+        if (std::fabs(dx) < 1e-4f) continue;  // turning this frame
+        // The art faces right; each mirror (the renderer's flip, a negative x scale) turns it round.
+        const bool drawnRight = fish->spriteR->flipX() == (fish->transform().localScale().x < 0.0f);
+        EXPECT_EQ(drawnRight, dx > 0.0f) << fish->fishName << " at x " << x;
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 }  // namespace
