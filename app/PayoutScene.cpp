@@ -31,8 +31,9 @@ enum Layer : int { kLayerCollect = 10, kLayerOffline = 20, kLayerDialog = 30, kL
 constexpr Color kInk = Color::FromRgba8(28, 62, 110);
 constexpr Color kGold = Color::FromRgba8(255, 226, 92);
 constexpr Color kShadow{0.05f, 0.12f, 0.2f, 0.75f};
-// Pop-ups and the coin start a little above the middle of the screen, over the angler's boat.
-constexpr Vec2 kRevealPoint{0.0f, 260.0f};
+// Pop-ups and the coin start in the open water under the boat, below the running total, and rise
+// towards it; the coin then flies on up to the money label.
+constexpr Vec2 kRevealPoint{0.0f, -200.0f};
 
 ui::Text* Label(Scene& scene, const char* name, ui::Rect& parent, ui::Anchors anchors, Vec2 at, Vec2 size, float fontSize,
                 Color color, const char* key = nullptr) {
@@ -116,8 +117,10 @@ void RegisterTemplates() {
 void BuildCollectPanel(Scene& scene, ui::Canvas& canvas, MoveScript& move) {
     GameObject* root = nullptr;
     ui::Rect& body = Modal(scene, canvas, "Collect Catch Bar", {900, 980}, root);
-    Label(scene, "Title", body, ui::Anchors::Top(), {0, -130}, {700, 100}, 72, kInk, "NEW_FISH");
-    move.totalEarnedRewardPanel = Amount(scene, body, -300);
+    auto* catchIcon = ui::Create<ui::Image>(scene, "Catch", body, ui::Anchors::Top(), {0, -150}, {200, 150});
+    catchIcon->SetSprite(Sprite("sprites/ui/icon_fish.svg"));
+    catchIcon->SetRaycastTarget(false);
+    move.totalEarnedRewardPanel = Amount(scene, body, -320);
     ui::Button* x2 = WideButton(scene, "Double Button", body, {0, -520}, "button_green.svg", "CLAIM_X2", true);
     ui::Button* x3 = WideButton(scene, "Triple Button", body, {0, -520}, "button_orange.svg", "CLAIM_X3", true);
     ui::Button* plain = WideButton(scene, "Collect Button", body, {0, -720}, "button_blue.svg", "COLLECT", false);
@@ -178,7 +181,7 @@ void BuildPayoutScene(Scene& scene) {
     ui::Canvas* canvas = ui::CreateCanvas(scene, "Payout Canvas", 10);
     ui::Rect& root = *canvas->GetComponent<ui::Rect>();
 
-    ui::Text* total = Label(scene, "Total Earned", root, ui::Anchors::Center(), {0, 520}, {900, 150}, 100, kGold);
+    ui::Text* total = Label(scene, "Total Earned", root, ui::Anchors::Center(), {0, 60}, {900, 150}, 100, kGold);
     total->SetEffect(ui::TextEffect::Outline, {0.35f, 0.15f, 0.0f, 0.9f});
     total->gameObject().SetActive(false);
     move->totalEarnedText = total;
