@@ -278,4 +278,23 @@ TEST_F(CatchTest, TheVibrationSwitchDecidesWhetherACatchVibrates) {
     EXPECT_EQ(catchOne(), 1);
 }
 
+TEST(Vibration, AWindowShakesTheViewBrieflyAndAHeadlessRunOnlyCounts) {
+    HeadlessGame game;
+    game.Frames(1);
+    const int before = Device::vibrationCount();
+    Device::Vibrate();
+    EXPECT_EQ(Device::ShakeOffset(), Vec2{}) << "headless";
+    Device::SetHeadless(false);
+    Device::Vibrate();
+    game.Frames(1);
+    const Vec2 shake = Device::ShakeOffset();
+    EXPECT_GT(shake.Length(), 0.0f);
+    EXPECT_LT(shake.Length(), 0.1f) << "a buzz, not a jump";
+    game.Seconds(0.2);
+    EXPECT_EQ(Device::ShakeOffset(), Vec2{}) << "over after a moment";
+    Device::SetHeadless(true);
+    EXPECT_EQ(Device::vibrationCount(), before + 2);
+}
+
 }  // namespace
+
