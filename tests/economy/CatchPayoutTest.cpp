@@ -45,33 +45,15 @@ protected:
         s.bait().maxCatch = 12;
     }
 
-    static const FishTemplate& TemplateOf(Category category) {
-        for (const FishTemplate& t : FishContent::Shipped().templates)
-            if (t.category == category) return t;
-        throw std::runtime_error("no template of the category");
-    }
-
-    // Puts a fish of this template price on the bait, as a touch on the way up does.
-    FishScript& Hook(int price, Category category = Category::REGULAR) {
-        GameObject* object = s.game.scene().Instantiate(TemplateOf(category).name, Vec3{0.0f, -5.0f, 0.0f});
-        auto* fish = object->GetComponent<FishScript>();
-        fish->price = price;
-        const std::string state = s.hook().HOOK_STATE;
-        s.hook().HOOK_STATE = "caughting";
-        s.bait().OnTriggerEnter(*object->GetComponent<Collider>());
-        s.hook().HOOK_STATE = state;
-        return *fish;
-    }
+    FishScript& Hook(int price, Category category = Category::REGULAR) { return s.HookFish(price, category); }
 
     // Starts the payout as the cycle does at the surface and watches it until the bar swings.
     Reveal Pay() {
-        s.bar().rotate = false;
-        s.hook().HOOK_STATE = "idle";
         Reveal seen;
         std::set<GameObject*> known;
         const double start = Time::time();
         bool flying = false;
-        s.hook().StartRoutine(s.hook().countingFish());
+        s.StartPayout();
         while (!s.bar().rotate) {
             const double t = Time::time() - start;
             Transform& canvas = s.hook().fishRewardCanvas->transform();
@@ -110,7 +92,7 @@ TEST_F(CatchPayoutTest, TheCatchIsRevealedCheapestFirstOverTwoSecondsAndTotalled
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(seen.popups[i].text, texts[i]);
         EXPECT_NEAR(seen.popups[i].at, 0.5 + 0.5 * static_cast<double>(i), 1.5 * kFrame) << i;
-        EXPECT_EQ(seen.popups[i].sprite, FishContent::Shipped().kinds[TemplateOf(Category::REGULAR).kind].sprite);
+        EXPECT_EQ(seen.popups[i].sprite, FishContent::Shipped().kinds[ScriptedMainScene::TemplateOf(Category::REGULAR).kind].sprite);
     }
     EXPECT_EQ(seen.panelTotals.back().second, "90");
     EXPECT_NEAR(seen.panelAt, 3.1, 2.5 * kFrame);

@@ -7,10 +7,16 @@
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "fish/BaitScript.h"
+#include "fish/FishContent.h"
+#include "fish/FishScript.h"
+#include "platform/Collider.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+
+#include <stdexcept>
+#include <string>
 
 // The real scene as a release build plays it, on a save folder of its own, with an ads SDK whose
 // readiness and events the test drives. Start and Restart build the scene and run its first frame.
@@ -40,6 +46,31 @@ public:
     MoveScript& hook() { return *MoveScript::instance; }
     BaitScript& bait() { return *BaitScript::instance; }
     RotatingBar& bar() { return *game.scene().FindObjectOfType<RotatingBar>(); }
+
+    static const FishTemplate& TemplateOf(FishScript::FishCategory category) {
+        for (const FishTemplate& t : FishContent::Shipped().templates)
+            if (t.category == category) return t;
+        throw std::runtime_error("no template of the category");
+    }
+
+    // Puts a fish of this template price on the bait, as a touch on the way up does.
+    FishScript& HookFish(int price, FishScript::FishCategory category = FishScript::FishCategory::REGULAR) {
+        Engine::GameObject* object = game.scene().Instantiate(TemplateOf(category).name, Engine::Vec3{0.0f, -5.0f, 0.0f});
+        auto* fish = object->GetComponent<FishScript>();
+        fish->price = price;
+        const std::string state = hook().HOOK_STATE;
+        hook().HOOK_STATE = "caughting";
+        bait().OnTriggerEnter(*object->GetComponent<Engine::Collider>());
+        hook().HOOK_STATE = state;
+        return *fish;
+    }
+
+    // Hands the catch to the payout as the cycle does at the surface.
+    void StartPayout() {
+        bar().rotate = false;
+        hook().HOOK_STATE = "idle";
+        hook().StartRoutine(hook().countingFish());
+    }
 
     // The rewarded ad on screen grants its reward and closes, or closes without it.
     void CompleteRewarded() {

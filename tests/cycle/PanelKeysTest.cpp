@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "economy/ButtonScript.h"
+#include "economy/LocalTimeStamp.h"
+#include "economy/OfflineEarningTimer.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/Preferences.h"
+#include "platform/UI.h"
+#include "support/ScriptedMainScene.h"
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PanelKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.Start(); }
+    void TearDown() override { Time::UnfreezeWallClock(); }
+
+    void Press(Key key) {
+        const double now = Time::unscaledTime();
+        s.game.runtime().QueueInput({{now, ScriptedInput::Kind::KeyDown, 0, {}, key},
+                                     {now + 0.05, ScriptedInput::Kind::KeyUp, 0, {}, key}});
+        s.game.Frames(6);
+    }
+    bool Cast() { return !s.bar().rotate; }
+    bool CollectOpen() { return s.hook().collectCatchBar->activeSelf(); }
+
+    ScriptedMainScene s;
+};
+
+TEST_F(PanelKeysTest, TheOpenCollectPanelTakesTheKeysEvenBeforeItsPlainButtonShows) {
+    s.sdk.rewardedReady = true;
+    s.HookFish(10);
+    s.StartPayout();
+    ASSERT_TRUE(s.RunUntil([&] { return CollectOpen(); }, 5.0));
+    Press(Key::Space);
+    EXPECT_TRUE(CollectOpen());
+    EXPECT_EQ(s.bait().earnings, 0);
+    Press(Key::Escape);
+    EXPECT_TRUE(CollectOpen()) << "the catch is not closed away";
+    s.game.Seconds(2.0);
+    Press(Key::Enter);
+    EXPECT_FALSE(CollectOpen());
+    EXPECT_EQ(s.bait().earnings, 10) << "the plain collect, not the ad";
+    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads->maxRewardedId), 0);
+    EXPECT_FALSE(Cast());
+    Press(Key::Space);
+    EXPECT_TRUE(Cast()) << "with no panel open the key casts";
+}
+
+TEST_F(PanelKeysTest, TheOfflineBarCollectsOverTheCastingControl) {
+    Time::FreezeWallClock(Time::Now());
+    s.Restart([] {
+        Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Time::Now() - 10min - 1s));
+    });
+    ASSERT_TRUE(s.hook().collectEarningBar->activeSelf());
+    Press(Key::Space);
+    EXPECT_FALSE(s.hook().collectEarningBar->activeSelf());
+    EXPECT_EQ(s.hook().paidOffline.count, 1);
+    EXPECT_FALSE(Cast());
+}
+
+TEST_F(PanelKeysTest, EscapeClosesADialogAndThePlaceholderAdButNeverCasts) {
+    auto* panel = s.game.scene().FindObjectOfType<ButtonScript>();
+    panel->settingsPanel->SetActive(true);
+    Press(Key::Escape);
+    EXPECT_FALSE(panel->settingsPanel->activeSelf());
+    EXPECT_FALSE(Cast());
+
+    Device::SetDevelopmentBuild(true);
+    s.HookFish(10);
+    s.StartPayout();
+    ASSERT_TRUE(s.RunUntil([&] { return CollectOpen(); }, 5.0));
+    s.hook().CollectMoneyX2();
+    ASSERT_TRUE(s.ads->adCanvasGO->activeSelf());
+    Press(Key::Space);
+    EXPECT_FALSE(s.ads->adCanvasGO->activeSelf()) << "the placeholder is on top of everything";
+    EXPECT_FALSE(Cast());
+}
+
+}  // namespace
