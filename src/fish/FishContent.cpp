@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -128,12 +129,12 @@ ZoneLayout ReadZone(const json& entry, const std::string& path, const FishConten
     zone.fishList = f.Names("fishList");
     zone.fishListRare = f.Names("fishListRare");
     if (zone.fishNumber > 0 && zone.fishList.empty()) f.Fail("fishList", "needs a kind when fishNumber is above 0");
-    for (const char* list : {"fishList", "fishListRare"}) {
-        const auto& names = std::string(list) == "fishList" ? zone.fishList : zone.fishListRare;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (!content.FindTemplate(names[i]))
-                f.Fail(std::string(list) + "[" + std::to_string(i) + "]", "no fish named \"" + names[i] + "\"");
-    }
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {{"fishList", &zone.fishList},
+                                                                             {"fishListRare", &zone.fishListRare}};
+    for (const auto& [list, names] : lists)
+        for (size_t i = 0; i < names->size(); ++i)
+            if (!content.FindTemplate((*names)[i]))
+                f.Fail(std::string(list) + "[" + std::to_string(i) + "]", "no fish named \"" + (*names)[i] + "\"");
     return zone;
 }
 

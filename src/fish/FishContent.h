@@ -43,7 +43,7 @@ struct ZoneLayout {
 struct FishContent {
     static constexpr const char* kKindsFile = "config/fish.json";
     static constexpr const char* kZonesFile = "config/zones.json";
-    // Drawn behind every rare fish, as its first child.
+    // Drawn over every rare fish, as its first child; its clear middle lets the fish show through.
     static constexpr const char* kShineSprite = "sprites/fish/shine.svg";
 
     static constexpr const char* kRareSuffix = "_rare";
