@@ -120,3 +120,32 @@ TEST_F(GameBinaryTest, AMalformedInputScriptExitsWithTwoNamingTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter presses whatever the topmost panel offers: the collect of the offline bar, then (once the
+// plain button shows) the collect of the catch.
+TEST_F(GameBinaryTest, AClockOffsetPlaysAnAbsenceAndTheDumpCountsEachPayout) {
+    const ProcessResult first = Game({"--headless", "--frames", "200"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+
+    const ProcessResult away = Game({"--headless", "--frames", "60", "--clock-offset", "1230", "--dump-state"});
+    ASSERT_EQ(away.exitCode, 0) << away.err;
+    const auto waiting = nlohmann::json::parse(away.out);
+    EXPECT_EQ(waiting["offline_pending"], 20 * waiting["values"]["earn"].get<int>()) << "20 whole minutes";
+    EXPECT_EQ(waiting["payouts"]["offline"]["count"], 0);
+
+    const auto script = folder / "collect.txt";
+    std::ofstream(script) << "1.0 key enter\n";
+    const ProcessResult back = Game({"--headless", "--frames", "120", "--clock-offset", "1230", "--input",
+                                     script.string(), "--dump-state"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const auto paid = nlohmann::json::parse(back.out);
+    EXPECT_EQ(paid["offline_pending"], 0);
+    EXPECT_EQ(paid["payouts"]["offline"]["count"], 1);
+    EXPECT_EQ(paid["payouts"]["offline"]["coins"], waiting["offline_pending"]) << "the bar was left open: paid again";
+    EXPECT_EQ(paid["money"], waiting["offline_pending"]);
+    for (const char* way : {"plain", "x2", "x3"}) EXPECT_EQ(paid["payouts"][way]["count"], 0) << way;
+}
+
+}  // namespace
