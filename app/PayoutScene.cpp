@@ -66,7 +66,7 @@ ui::Button* WideButton(Scene& scene, const char* name, ui::Rect& parent, Vec2 at
 ui::Rect& Modal(Scene& scene, ui::Canvas& canvas, const char* name, Vec2 size, GameObject*& root) {
     ui::Rect* dim = ui::CreateElement(scene, name, canvas, ui::Anchors::Stretch(), {0, 0}, {0, 0});
     dim->gameObject().AddComponent<ui::Image>()->SetColor({0.0f, 0.03f, 0.08f, 0.55f});
-    auto* panel = ui::Create<ui::Image>(scene, "Panel", *dim, ui::Anchors::Center(), {0, -120}, size);
+    auto* panel = ui::Create<ui::Image>(scene, "Panel", *dim, ui::Anchors::Center(), {0, 0}, size);
     panel->SetSprite(Sprite("sprites/ui/panel.svg"));
     root = &dim->gameObject();
     return *panel->GetComponent<ui::Rect>();
