@@ -235,7 +235,12 @@ void MoveScript::UpdtEarn() {
     const float step = std::max(Time::deltaTime() * static_cast<float>(std::abs(d)) * 3.0f, 1.0f);
     curValue = static_cast<int>(static_cast<float>(curValue) + sign * step);
     if (std::abs(curValue - tempTotalEarned) < 2) curValue = tempTotalEarned;
-    if (totalEarnedText) totalEarnedText->SetText("$" + std::to_string(curValue));
+    if (totalEarnedText) {
+        // Built by appending: GCC 12 warns falsely about a one-letter literal + a temporary string.
+        std::string text = "$";
+        text += std::to_string(curValue);
+        totalEarnedText->SetText(std::move(text));
+    }
 }
 
 void MoveScript::PayCatch(PayoutTally& tally) {
