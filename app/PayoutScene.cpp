@@ -1,5 +1,7 @@
 #include "PayoutScene.h"
 
+#include "InterfaceText.h"
+
 #include <string>
 
 #include "cycle/KeyTap.h"
@@ -35,23 +37,12 @@ constexpr Color kShadow{0.05f, 0.12f, 0.2f, 0.75f};
 // towards it; the coin then flies on up to the money label.
 constexpr Vec2 kRevealPoint{0.0f, -200.0f};
 
-ui::Text* Label(Scene& scene, const char* name, ui::Rect& parent, ui::Anchors anchors, Vec2 at, Vec2 size, float fontSize,
-                Color color, const char* key = nullptr) {
-    auto* text = ui::Create<ui::Text>(scene, name, parent, anchors, at, size);
-    text->SetFontSize(fontSize);
-    text->SetBold(true);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    if (key) text->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key(key);
-    return text;
-}
-
 ui::Button* WideButton(Scene& scene, const char* name, ui::Rect& parent, Vec2 at, const char* sprite, const char* key,
                        bool adMarker) {
     ui::Button* button = ui::CreateButton(scene, name, parent, ui::Anchors::Top(), at, {620, 150},
                                           Sprite(std::string("sprites/ui/") + sprite));
     ui::Rect& rect = *button->GetComponent<ui::Rect>();
-    ui::Text* label = Label(scene, "Label", rect, ui::Anchors::Stretch(), {adMarker ? 50.0f : 0.0f, 0}, {0, 0}, 60,
+    ui::Text* label = PanelText(scene, "Label", rect, ui::Anchors::Stretch(), {adMarker ? 50.0f : 0.0f, 0}, {0, 0}, 60,
                             Color::White(), key);
     label->SetEffect(ui::TextEffect::Outline, kShadow);
     if (adMarker) {
@@ -74,7 +65,7 @@ ui::Rect& Modal(Scene& scene, ui::Canvas& canvas, const char* name, Vec2 size, G
 
 // The amount with a coin before it.
 ui::Text* Amount(Scene& scene, ui::Rect& body, float y) {
-    ui::Text* amount = Label(scene, "Amount", body, ui::Anchors::Top(), {50, y}, {640, 150}, 110, kGold);
+    ui::Text* amount = PanelText(scene, "Amount", body, ui::Anchors::Top(), {50, y}, {640, 150}, 110, kGold);
     amount->SetEffect(ui::TextEffect::Outline, {0.35f, 0.15f, 0.0f, 0.9f});
     auto* coin = ui::Create<ui::Image>(scene, "Coin", body, ui::Anchors::Top(), {-250, y}, {110, 110});
     coin->SetSprite(Sprite("sprites/ui/icon_coin.svg"));
@@ -100,7 +91,7 @@ void RegisterTemplates() {
         Scene& scene = root.scene();
         auto* image = ui::Create<ui::Image>(scene, "Fish", *rect, ui::Anchors::Left(), {110, 0}, {200, 130});
         image->SetRaycastTarget(false);
-        ui::Text* price = Label(scene, "Price", *rect, ui::Anchors::Right(), {-170, 0}, {340, 130}, 84, Color::White());
+        ui::Text* price = PanelText(scene, "Price", *rect, ui::Anchors::Right(), {-170, 0}, {340, 130}, 84, Color::White());
         price->SetEffect(ui::TextEffect::Outline, kShadow);
     });
     Engine::Templates::Register("FlyCoin", [](GameObject& root) {
@@ -140,8 +131,8 @@ void BuildCollectPanel(Scene& scene, ui::Canvas& canvas, MoveScript& move) {
 void BuildOfflineBar(Scene& scene, ui::Canvas& canvas, MoveScript& move) {
     GameObject* root = nullptr;
     ui::Rect& body = Modal(scene, canvas, "Offline Earnings Bar", {900, 1040}, root);
-    Label(scene, "Title", body, ui::Anchors::Top(), {0, -130}, {760, 100}, 72, kInk, "WELCOME_BACK");
-    Label(scene, "Subtitle", body, ui::Anchors::Top(), {0, -230}, {760, 80}, 52, kInk, "OFFLINE_EARNINGS");
+    PanelText(scene, "Title", body, ui::Anchors::Top(), {0, -130}, {760, 100}, 72, kInk, "WELCOME_BACK");
+    PanelText(scene, "Subtitle", body, ui::Anchors::Top(), {0, -230}, {760, 80}, 52, kInk, "OFFLINE_EARNINGS");
     ui::Text* amount = Amount(scene, body, -390);
     ui::Button* x2 = WideButton(scene, "Double Button", body, {0, -600}, "button_green.svg", "CLAIM_X2", true);
     ui::Button* plain = WideButton(scene, "Collect Button", body, {0, -800}, "button_blue.svg", "COLLECT", false);
@@ -181,7 +172,7 @@ void BuildPayoutScene(Scene& scene) {
     ui::Canvas* canvas = ui::CreateCanvas(scene, "Payout Canvas", 10);
     ui::Rect& root = *canvas->GetComponent<ui::Rect>();
 
-    ui::Text* total = Label(scene, "Total Earned", root, ui::Anchors::Center(), {0, 60}, {900, 150}, 100, kGold);
+    ui::Text* total = PanelText(scene, "Total Earned", root, ui::Anchors::Center(), {0, 60}, {900, 150}, 100, kGold);
     total->SetEffect(ui::TextEffect::Outline, {0.35f, 0.15f, 0.0f, 0.9f});
     total->gameObject().SetActive(false);
     move->totalEarnedText = total;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "InterfaceText.h"
 #include "PayoutScene.h"
 #include "cycle/CharacterScript.h"
 #include "cycle/DragScript.h"
@@ -525,17 +526,6 @@ struct UpgradeButtonParts {
 
 constexpr Color kPanelInk = Color::FromRgba8(28, 62, 110);
 constexpr Color kLabelShadow{0.05f, 0.12f, 0.2f, 0.75f};
-
-ui::Text* PanelText(Scene& scene, const char* name, ui::Rect& parent, ui::Anchors anchors, Vec2 position, Vec2 size,
-                    float fontSize, Color color, const char* key = nullptr) {
-    auto* text = ui::Create<ui::Text>(scene, name, parent, anchors, position, size);
-    text->SetFontSize(fontSize);
-    text->SetBold(true);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    if (key) text->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key(key);
-    return text;
-}
 
 UpgradeButtonParts BuildUpgradeButton(Scene& scene, ui::Rect& parent, const char* name, float x, const char* sprite,
                                       const char* icon, const char* key) {

@@ -42,13 +42,7 @@ std::vector<int> Ints(const json& object, const char* name, const std::string& p
 }  // namespace
 
 MainConfig MainConfig::Parse(const std::string& text, const std::string& file) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
-    }
-    if (!root.is_object()) throw ContentError(file, "(file)", "expected an object");
+    const json root = ParseContentObject(text, file);
     MainConfig config;
     config.throwsToChangeDay = Int(root, "throwsToChangeDay", "", file);
     config.fishNumberFactor = Float(root, "fishNumberFactor", "", file);

@@ -77,17 +77,6 @@ private:
     std::string file_;
 };
 
-json ParseFile(const std::string& text, const std::string& file) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file, "(file)", std::string("not valid JSON: ") + e.what());
-    }
-    if (!root.is_object()) throw ContentError(file, "(file)", "expected an object");
-    return root;
-}
-
 const json& List(const json& root, const char* name, const std::string& file) {
     auto it = root.find(name);
     if (it == root.end()) throw ContentError(file, name, "missing");
@@ -154,7 +143,7 @@ const FishTemplate* FishContent::FindTemplate(const std::string& name) const {
 
 FishContent FishContent::Parse(const std::string& kindsJson, const std::string& zonesJson) {
     FishContent content;
-    const json kindsRoot = ParseFile(kindsJson, kKindsFile);
+    const json kindsRoot = ParseContentObject(kindsJson, kKindsFile);
     const json& kinds = List(kindsRoot, "kinds", kKindsFile);
     std::set<std::string> names;
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -170,7 +159,7 @@ FishContent FishContent::Parse(const std::string& kindsJson, const std::string& 
     }
     if (!std::filesystem::is_regular_file(Engine::Assets::Path(kShineSprite)))
         throw ContentError(kKindsFile, "kinds", std::string("rare fish shine with ") + kShineSprite + ", which is missing");
-    const json zonesRoot = ParseFile(zonesJson, kZonesFile);
+    const json zonesRoot = ParseContentObject(zonesJson, kZonesFile);
     const json& zones = List(zonesRoot, "zones", kZonesFile);
     for (size_t i = 0; i < zones.size(); ++i)
         content.zones.push_back(ReadZone(zones[i], "zones[" + std::to_string(i) + "]", content, kZonesFile));
