@@ -38,6 +38,7 @@
 #include "platform/LocalAdsSdk.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Preferences.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
@@ -494,9 +495,13 @@ void BuildFish(Scene& scene, Built& built, const FishContent& content) {
     GameObject* container = scene.CreateObject("Fish Zones");
     auto* activator = container->AddComponent<FishZoneActivator>();
     container->AddComponent<FishCleaner>();
-    // Casts only switch zones on through their bonus, so the zones the starting line reaches are
-    // on from the first frame.
-    const float reach = static_cast<float>(MainConfig::Shipped().upgradesConfig.lengthStart);
+    // Casts only switch zones on through their bonus, so the zones the saved line reaches are on
+    // from the first frame: a long line bought in an earlier session does not sink through empty
+    // water.
+    const UpgradesConfig& upgrades = MainConfig::Shipped().upgradesConfig;
+    const int lengthLevel = Engine::Preferences::GetInt("numLength", -1);
+    const bool bought = lengthLevel >= 0 && static_cast<size_t>(lengthLevel) < upgrades.lengthLine.size();
+    const float reach = static_cast<float>(bought ? upgrades.lengthLine[static_cast<size_t>(lengthLevel)] : upgrades.lengthStart);
     for (const ZoneLayout& layout : content.zones) {
         GameObject* object = scene.CreateObject("Zone " + layout.name, &container->transform());
         auto* zone = object->AddComponent<FishZone>();

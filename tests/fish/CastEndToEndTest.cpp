@@ -10,6 +10,7 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/GameObject.h"
 #include "platform/HingeJoint2D.h"
+#include "platform/Preferences.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 
@@ -104,6 +105,26 @@ TEST(CastEndToEnd, EveryFishIsDrawnFacingTheWayItSwims) {
         ++checked;
     }
     EXPECT_GT(checked, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZonesAtStart, TheZonesTheSavedLineReachesAreOnFromTheFirstFrame) {
+    HeadlessGame::Options options;
+    options.withSaveFolder = true;
+    for (const auto& [level, kelpOn] : {std::pair{-1, false}, std::pair{40, true}}) {
+        HeadlessGame game(options);
+        Engine::Preferences::SetInt("numLength", level);
+        BuildMainScene(game.scene());
+        game.Frames(1);
+        FishZone* kelp = nullptr;
+        for (FishZone* zone : FishZoneActivator::instance->listOfZones)
+            if (zone->minDepth > 30.0f && zone->minDepth <= 50.0f) kelp = zone;
+        ASSERT_NE(kelp, nullptr);
+        EXPECT_EQ(kelp->gameObject().activeSelf(), kelpOn) << "line level " << level;
+    }
 }
 
 }  // namespace
