@@ -26,7 +26,7 @@ public:
     static bool inFixedStep() { return inFixedStep_; }
 
     // The wall clock: the system clock shifted by an offset that a run or a test can set.
-    static WallClock::time_point Now() { return WallClock::now() + wallOffset_ + frozenShift(); }
+    static WallClock::time_point Now() { return (frozen_ ? frozenAt_ : WallClock::now()) + wallOffset_; }
     static void SetWallClockOffset(std::chrono::seconds offset) { wallOffset_ = offset; }
     static std::chrono::seconds WallClockOffset() { return std::chrono::duration_cast<std::chrono::seconds>(wallOffset_); }
     // Tests pin the wall clock to an instant; Unfreeze returns to the system clock.
@@ -40,10 +40,6 @@ public:
     static void EndFixedStep();
 
 private:
-    static WallClock::duration frozenShift() {
-        return frozen_ ? frozenAt_ - WallClock::now() : WallClock::duration::zero();
-    }
-
     static inline float deltaTime_ = 0.0f;
     static inline float frameDeltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;

@@ -181,3 +181,19 @@ TEST(RefTest, AReferenceToADestroyedObjectReadsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WallClockTest, APinnedClockReadsExactlyItsInstantPlusTheOffset) {
+    const auto pinned = Time::WallClock::time_point(std::chrono::seconds(1'704'067'200));
+    Time::FreezeWallClock(pinned);
+    EXPECT_EQ(Time::Now(), pinned);
+    EXPECT_EQ(Time::Now(), pinned) << "every read, however late, not nearly";
+    Time::SetWallClockOffset(std::chrono::seconds(90));
+    EXPECT_EQ(Time::Now(), pinned + std::chrono::seconds(90));
+    Time::SetWallClockOffset(std::chrono::seconds(0));
+    Time::UnfreezeWallClock();
+    EXPECT_GT(Time::Now(), pinned);
+}
+
+}  // namespace
