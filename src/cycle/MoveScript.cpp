@@ -29,6 +29,13 @@ using namespace Engine;
 namespace {
 // The zone container is laid out for lines up to this long; deeper casts stretch it.
 constexpr float kZoneLayoutDepth = 250.0f;
+
+void SetLabelAlpha(const Ref<TextLabel>& label, float alpha) {
+    if (!label) return;
+    Color c = label->color();
+    c.a = alpha;
+    label->SetColor(c);
+}
 }  // namespace
 
 void MoveScript::Awake() {
@@ -62,26 +69,24 @@ void MoveScript::Start() {
 }
 
 void MoveScript::Init() {
-    const int length = DataManager::Instance()->GetLength();
-    depth = -static_cast<float>(length);
-    if (fishZone && static_cast<float>(length) > kZoneLayoutDepth) {
-        Vec3 s = fishZone->transform().localScale();
-        s.y = static_cast<float>(length);
-        fishZone->transform().SetLocalScale(s);
-    }
+    depth = -static_cast<float>(DataManager::Instance()->GetLength());
+    StretchZones();
     CheckUpgradeButtons();
+}
+
+void MoveScript::StretchZones() {
+    if (!fishZone || -depth <= kZoneLayoutDepth) return;
+    Vec3 scale = fishZone->transform().localScale();
+    scale.y = -depth;
+    fishZone->transform().SetLocalScale(scale);
 }
 
 void MoveScript::updateLength(int length) { depth = -static_cast<float>(length); }
 
 void MoveScript::addLengthByRotatingBar(int length) {
     depth -= static_cast<float>(length);
-    if (fishZone && depth < -kZoneLayoutDepth) {
-        Vec3 s = fishZone->transform().localScale();
-        s.y = -depth;
-        fishZone->transform().SetLocalScale(s);
-    }
-    // Fish: only a cast bonus switches zones on, so the deeper target may reach new ones.
+    StretchZones();
+    // Only a cast bonus switches zones on, so the deeper target may reach new ones.
     if (FishZoneActivator::instance) FishZoneActivator::instance->ActivateZones(depth);
 }
 
@@ -119,7 +124,7 @@ void MoveScript::FixedUpdate() {
         transform().Translate({0.0f, -speed * Time::fixedDeltaTime(), 0.0f});
     } else {
         HOOK_STATE = "caughting";
-        // Fish: the cleaner is armed once the hook turns to rise.
+        // The cleaner is armed once the hook turns to rise.
         FishCleaner::CanClean = true;
     }
 }
@@ -277,16 +282,9 @@ Routine MoveScript::FadeObjectToZeroAlpha(float t) {
 
 Routine MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
     Ref<TextLabel> ref(label);
-    auto alpha = [&ref] { return ref ? ref->color().a : 1.0f; };
-    auto set = [&ref](float a) {
-        if (!ref) return;
-        Color c = ref->color();
-        c.a = a;
-        ref->SetColor(c);
-    };
-    set(0.0f);
-    while (alpha() < 1.0f) {
-        set(std::min(1.0f, alpha() + Time::deltaTime() / t));
+    SetLabelAlpha(ref, 0.0f);
+    while (ref && ref->color().a < 1.0f) {
+        SetLabelAlpha(ref, std::min(1.0f, ref->color().a + Time::deltaTime() / t));
         co_await NextFrame{};
     }
     co_await WaitForSeconds{2.0};
@@ -295,16 +293,9 @@ Routine MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
 
 Routine MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
     Ref<TextLabel> ref(label);
-    auto alpha = [&ref] { return ref ? ref->color().a : 0.0f; };
-    auto set = [&ref](float a) {
-        if (!ref) return;
-        Color c = ref->color();
-        c.a = a;
-        ref->SetColor(c);
-    };
-    set(1.0f);
-    while (alpha() > 0.0f) {
-        set(std::max(0.0f, alpha() - Time::deltaTime() / t));
+    SetLabelAlpha(ref, 1.0f);
+    while (ref && ref->color().a > 0.0f) {
+        SetLabelAlpha(ref, std::max(0.0f, ref->color().a - Time::deltaTime() / t));
         co_await NextFrame{};
     }
 }

@@ -162,6 +162,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Stretches the zone container for a target deeper than its layout.
+    void StretchZones();
     void PayCatch(PayoutTally& tally);
     void PayOffline();
     void Rise();
