@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/Math.h"
 
 namespace Engine {
+
+class SvgGradient;
 
 // One image file of the assets folder, shared by every Sprite made from it. Records live for the
 // whole run, so a Sprite can point at one without owning it.
@@ -18,6 +21,8 @@ struct SpriteFile {
     bool vector = false;          // SVG: rasterised at the size it is drawn
     float aspect = 0.0f;          // width / height of the image, 0 until it was first read
     bool unreadable = false;      // reading failed once; it is not retried and was reported once
+    bool inspected = false;       // the SVG was read once for its size and whether it is a gradient
+    std::shared_ptr<const SvgGradient> gradient;  // set when the SVG is one plain vertical gradient
 };
 
 // An image from the assets folder (SVG or PNG) with its size in world units and its pivot, the point

@@ -130,7 +130,6 @@ TextTextures::LineTexture TextTextures::Line(RenderContext& context, std::string
 void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const TextPlacement& placement,
                         const TextStyle& style) {
     if (style.color.a <= 0.0f || layout.lines.empty()) return;
-    SDL_Renderer* sdl = context.sdl();
     const float scale = placement.scale;
     const bool turned = std::fabs(placement.rotation) > 1e-3f;
 
@@ -160,9 +159,9 @@ void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const 
             if (turned) {
                 const SDL_FPoint center{placement.pivot.x - line.x, placement.pivot.y - line.y};
                 // SDL turns clockwise on its y-down output.
-                SDL_RenderCopyExF(sdl, line.texture, nullptr, &rect, -placement.rotation, &center, SDL_FLIP_NONE);
+                context.Copy(line.texture, nullptr, rect, -placement.rotation, &center);
             } else {
-                SDL_RenderCopyF(sdl, line.texture, nullptr, &rect);
+                context.Copy(line.texture, nullptr, rect);
             }
         }
     };

@@ -27,7 +27,7 @@ void RawImage::DrawGraphic(const GraphicDraw& draw) {
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     const SDL_FRect dst{draw.rect.x, draw.rect.y, draw.rect.width, draw.rect.height};
-    SDL_RenderCopyF(draw.context.sdl(), texture, &src, &dst);
+    draw.context.Copy(texture, &src, dst);
 }
 
 }  // namespace Engine::UI

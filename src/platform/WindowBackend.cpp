@@ -151,6 +151,7 @@ public:
         return ok;
     }
 
+    RenderContext* renderContext() override { return renderer_ ? &renderer_->context() : nullptr; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
