@@ -1,6 +1,6 @@
 // One frame of the main scene with every fish zone switched on — every-frame handlers, physics
-// steps, trigger reports, routines; headless, nothing drawn — at the shipped fish counts and at
-// 1 000 fish, against a bare Box2D world that steps the same bodies (a copy of the scene's world:
+// steps, trigger reports, routines; headless, nothing drawn — at 250 fish, the shipped counts (493),
+// 1 000 and 3 000 fish, against a bare Box2D world that steps the same bodies (a copy of the scene's world:
 // same count, shapes, filters, body types and joints), moves the fish as their patrols do and steps
 // as often as the frame loop does. The difference is what the game and the engine add per frame.
 #include <box2d/box2d.h>
@@ -165,12 +165,15 @@ void BareBox2DFrame(benchmark::State& state, int total) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, total] : {std::pair<const char*, int>{"shipped", 0}, {"1000", 1000}}) {
-        benchmark::RegisterBenchmark((std::string("MainSceneFrame/") + name).c_str(), MainSceneFrame, total)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("BareBox2DFrame/") + name).c_str(), BareBox2DFrame, total)
-            ->Unit(benchmark::kMicrosecond);
+    // 0: the shipped counts (493 fish).
+    const std::pair<const char*, int> counts[] = {{"250", 250}, {"shipped", 0}, {"1000", 1000}, {"3000", 3000}};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [name, total] : counts) {
+        const std::string engine = std::string("MainSceneFrame/") + name;
+        const std::string bare = std::string("BareBox2DFrame/") + name;
+        benchmark::RegisterBenchmark(engine.c_str(), MainSceneFrame, total)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(bare.c_str(), BareBox2DFrame, total)->Unit(benchmark::kMicrosecond);
+        pairs.emplace_back(engine, bare);
     }
-    return RunWithRatios(argc, argv,
-                         {{"MainSceneFrame/shipped", "BareBox2DFrame/shipped"}, {"MainSceneFrame/1000", "BareBox2DFrame/1000"}});
+    return RunWithRatios(argc, argv, std::move(pairs));
 }
