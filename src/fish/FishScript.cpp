@@ -108,13 +108,15 @@ bool FishScript::Step() {
         case Heading::Up: axis = up; break;
         case Heading::Down: axis = -up; break;
     }
-    const float before = std::fabs(transform().position().x);
-    transform().Translate(axis * (patrol_.speed * dt));
+    Transform& t = transform();
+    const Vec3 at = t.position();
+    const float before = std::fabs(at.x);
+    t.SetPosition(at + axis * (patrol_.speed * dt));
     const char* back = kWords[static_cast<int>(patrol_.leg) ^ 1];
     if (direction != back) direction = back;
     // The turn at the sides only stops a leg heading out: a fish already past a side (put there, or
     // pushed) swims back in instead of twitching on the spot.
-    const float now = std::fabs(transform().position().x);
+    const float now = std::fabs(t.position().x);
     return patrol_.sideways && now > kTurnX && now > before;
 }
 

@@ -500,9 +500,38 @@ void RenderContext::DrawGradient(const SvgGradient& gradient, const SpriteQuad& 
         return SDL_FPoint{at.x + dx * c - dy * sn, at.y + dx * sn + dy * c};
     };
     const bool opaque = quad.color.a >= 1.0f && gradient.opaque();
+    const auto tint = [&](Color color) {
+        return SDL_Color{ToByte(color.r * quad.color.r), ToByte(color.g * quad.color.g), ToByte(color.b * quad.color.b),
+                         ToByte(color.a * quad.color.a)};
+    };
+    if (software_ && !turned) {
+        // The software renderer fills triangles a pixel at a time; a top-to-bottom gradient has one
+        // colour per output row, so it goes as runs of rows of the same colour, each one fill.
+        const int firstRow = static_cast<int>(std::ceil(from - 0.5f));
+        const int endRow = static_cast<int>(std::ceil(to - 0.5f));
+        if (endRow <= firstRow) {
+            ++stats_.culled;
+            return;
+        }
+        ++stats_.shapes;
+        if (log_) log_->push_back({nullptr, 0, 0, 0, 0, left, static_cast<float>(firstRow), right - left, static_cast<float>(endRow - firstRow)});
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        int runStart = firstRow;
+        SDL_Color runColor = tint(gradient.At(imageV(static_cast<float>(firstRow) + 0.5f)));
+        for (int row = firstRow + 1; row <= endRow; ++row) {
+            const SDL_Color color = row < endRow ? tint(gradient.At(imageV(static_cast<float>(row) + 0.5f))) : SDL_Color{};
+            if (row < endRow && color.r == runColor.r && color.g == runColor.g && color.b == runColor.b && color.a == runColor.a)
+                continue;
+            SDL_SetRenderDrawColor(renderer_, runColor.r, runColor.g, runColor.b, runColor.a);
+            const SDL_FRect run{left, static_cast<float>(runStart), right - left, static_cast<float>(row - runStart)};
+            SDL_RenderFillRectF(renderer_, &run);
+            runStart = row;
+            runColor = color;
+        }
+        return;
+    }
     const auto addRow = [&](float y, Color color) {
-        const SDL_Color tinted{ToByte(color.r * quad.color.r), ToByte(color.g * quad.color.g), ToByte(color.b * quad.color.b),
-                               ToByte(color.a * quad.color.a)};
+        const SDL_Color tinted = tint(color);
         vertices_.push_back({place(left, y), tinted, {0.0f, 0.0f}});
         vertices_.push_back({place(right, y), tinted, {0.0f, 0.0f}});
     };
