@@ -1,7 +1,7 @@
-// Compares two screenshots pixel by pixel: how many pixels differ by more than a tolerance, and how
-// many of those lie away from an edge of the picture (a pixel whose 3 × 3 neighbourhood in the first
-// picture spans more than the tolerance is at an edge, where resampling may shift a boundary by a
-// pixel). Optionally writes the differing pixels as a picture.
+// Compares two screenshots pixel by pixel (how a change to the renderer is checked against the
+// picture before it): how many pixels differ by more than a tolerance, and how many of those lie away
+// from an edge of the picture. Optionally writes the differing pixels as a picture (orange at edges,
+// red elsewhere, grey for differences within the tolerance) and lists those away from edges.
 //
 //   reeldeep_shotdiff A.png B.png [--tolerance N] [--diff OUT.png] [--list N]
 //
@@ -10,10 +10,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "PictureDiff.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ SDL_Surface* Load(const char* path) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return rgba;
-}
-
-const uint8_t* At(const SDL_Surface* s, int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
-
-int Distance(const uint8_t* a, const uint8_t* b) {
-    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
 }  // namespace
@@ -58,43 +53,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     SDL_Surface* diff = diffPath ? SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    long differing = 0;
-    long inside = 0;
-    int largest = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const int d = Distance(At(a, x, y), At(b, x, y));
-            largest = std::max(largest, d);
-            bool edge = false;
-            if (d > tolerance) {
-                ++differing;
-                for (int dy = -1; dy <= 1 && !edge; ++dy)
-                    for (int dx = -1; dx <= 1 && !edge; ++dx) {
-                        const int nx = std::clamp(x + dx, 0, a->w - 1);
-                        const int ny = std::clamp(y + dy, 0, a->h - 1);
-                        edge = Distance(At(a, x, y), At(a, nx, ny)) > tolerance;
-                    }
-                if (!edge && inside++ < list) {
-                    const uint8_t* pa = At(a, x, y);
-                    const uint8_t* pb = At(b, x, y);
-                    std::printf("(%d, %d): %d %d %d vs %d %d %d\n", x, y, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]);
-                }
-            }
-            if (diff) {
+    if (diff) {
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
                 auto* p = static_cast<uint8_t*>(diff->pixels) + y * diff->pitch + x * 4;
-                const uint8_t v = static_cast<uint8_t>(std::min(255, d * 8));
-                p[0] = d > tolerance ? (edge ? 255 : 255) : v;
-                p[1] = d > tolerance ? (edge ? 200 : 0) : v;
-                p[2] = d > tolerance ? 0 : v;
+                const uint8_t v = static_cast<uint8_t>(std::min(255, PictureDiff::Distance(PictureDiff::At(a, x, y), PictureDiff::At(b, x, y)) * 8));
+                p[0] = p[1] = p[2] = v;
                 p[3] = 255;
             }
-        }
     }
+    long listed = 0;
+    const PictureDiff result = PictureDiff::Compare(a, b, tolerance, [&](int x, int y, bool edge) {
+        if (diff) {
+            auto* p = static_cast<uint8_t*>(diff->pixels) + y * diff->pitch + x * 4;
+            p[0] = 255;
+            p[1] = edge ? 200 : 0;
+            p[2] = 0;
+        }
+        if (!edge && listed++ < list) {
+            const uint8_t* pa = PictureDiff::At(a, x, y);
+            const uint8_t* pb = PictureDiff::At(b, x, y);
+            std::printf("(%d, %d): %d %d %d vs %d %d %d\n", x, y, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]);
+        }
+    });
     std::printf("%dx%d: %ld pixels differ by more than %d (%ld away from edges), largest difference %d\n", a->w, a->h,
-                differing, tolerance, inside, largest);
-    if (diff) IMG_SavePNG(diff, diffPath);
+                result.differing, tolerance, result.awayFromEdges, result.largest);
+    if (diff) {
+        IMG_SavePNG(diff, diffPath);
+        SDL_FreeSurface(diff);
+    }
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
-    if (diff) SDL_FreeSurface(diff);
-    return inside == 0 ? 0 : 1;
+    return result.awayFromEdges == 0 ? 0 : 1;
 }

@@ -214,6 +214,8 @@ void RenderContext::EvictUnused() {
 }
 
 bool RenderContext::InView(Vec2 center, float radius) const {
+    // The plain way draws everything, so that a picture drawn with culling can be checked against it.
+    if (plain_) return true;
     return std::fabs(center.x - viewCenter_.x) <= viewHalfExtent_.x + radius &&
            std::fabs(center.y - viewCenter_.y) <= viewHalfExtent_.y + radius;
 }

@@ -98,8 +98,8 @@ public:
     size_t cachedTextureCount() const { return textures_.size(); }
     const DrawStats& stats() const { return stats_; }
 
-    // The plain way of drawing, kept as the reference that tests compare the picture with: every
-    // copy whole and unclipped, gradients rasterised like any SVG.
+    // The plain way of drawing, kept as the reference that tests compare the picture with: nothing
+    // culled, every copy whole and unclipped, gradients rasterised like any SVG.
     void SetPlainDrawing(bool plain) { plain_ = plain; }
     bool plainDrawing() const { return plain_; }
     // Every copy and shape of the following frames is appended to `log` (nullptr: none).
