@@ -1,5 +1,7 @@
 #include "RatioReporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/Log.h"
@@ -26,7 +28,9 @@ int RunWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std:
     Engine::Log::SetMuted(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(std::move(pairs));
+    // Colours only on a terminal, so that the ratio lines stay plain for scripts reading them.
+    RatioReporter reporter(std::move(pairs), isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -11,7 +11,8 @@
 // iteration, so that the cost of the engine path is read against its bare baseline at a glance.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, OutputOptions options)
+        : ConsoleReporter(options), pairs_(std::move(pairs)) {}
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

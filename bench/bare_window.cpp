@@ -10,6 +10,7 @@ int main() {
     SDL_SetRenderDrawColor(renderer, 4, 15, 36, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    SDL_Log("first frame shown");
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
