@@ -395,6 +395,45 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
     else SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
+void RenderContext::CopyMany(SDL_Texture* texture, const SDL_FRect* targets, const Color* colors, int count) {
+    if (!texture || count <= 0) return;
+    if (plain_ || software_ || count == 1) {
+        for (int i = 0; i < count; ++i) {
+            SDL_SetTextureColorMod(texture, ToByte(colors[i].r), ToByte(colors[i].g), ToByte(colors[i].b));
+            SDL_SetTextureAlphaMod(texture, ToByte(colors[i].a));
+            Copy(texture, nullptr, targets[i]);
+        }
+        return;
+    }
+    const Box bounds = Bounds();
+    vertices_.clear();
+    indices_.clear();
+    for (int i = 0; i < count; ++i) {
+        const SDL_FRect& r = targets[i];
+        if (r.x + r.w <= bounds.x0 || r.x >= bounds.x1 || r.y + r.h <= bounds.y0 || r.y >= bounds.y1) {
+            ++stats_.culled;
+            continue;
+        }
+        const SDL_Color c{ToByte(colors[i].r), ToByte(colors[i].g), ToByte(colors[i].b), ToByte(colors[i].a)};
+        const int first = static_cast<int>(vertices_.size());
+        vertices_.push_back({{r.x, r.y}, c, {0.0f, 0.0f}});
+        vertices_.push_back({{r.x + r.w, r.y}, c, {1.0f, 0.0f}});
+        vertices_.push_back({{r.x + r.w, r.y + r.h}, c, {1.0f, 1.0f}});
+        vertices_.push_back({{r.x, r.y + r.h}, c, {0.0f, 1.0f}});
+        for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+        ++stats_.copies;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        Log(texture, SDL_Rect{0, 0, tw, th}, r);
+    }
+    if (indices_.empty()) return;
+    // The tints are in the vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
 void RenderContext::Shape(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int blendMode) {
     if (vertexCount <= 0) return;
     float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;

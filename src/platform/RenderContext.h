@@ -84,6 +84,10 @@ public:
     // larger than the screen; a copy wholly off the output is skipped.
     void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, float clockwise = 0.0f,
               const SDL_FPoint* center = nullptr, int flip = 0);
+    // One texture copied to several unturned places in order, each with its own tint (a text line's
+    // shadow or outline copies and the line itself). An accelerated renderer gets them as one draw
+    // call; the software renderer, which samples geometry without filtering, copies them one by one.
+    void CopyMany(SDL_Texture* texture, const SDL_FRect* targets, const Color* colors, int count);
     // Coloured triangles in output pixels in an SDL_BlendMode, skipped when their bounds miss the output.
     void Shape(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int blendMode);
     // The sprite's texture, rasterised sharp enough to cover about pixelWidth × pixelHeight output

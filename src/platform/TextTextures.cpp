@@ -151,6 +151,30 @@ void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const 
         placed_.push_back({texture.texture, x, y, texture.width * scale, texture.height * scale});
     }
 
+    Copy copies[9];
+    const int copyCount = EffectCopies(style, copies);
+    Color shades[9];
+    for (int c = 0; c < copyCount; ++c) {
+        shades[c] = style.effectColor;
+        shades[c].a *= style.color.a * copies[c].alpha;
+    }
+    // One line unturned, its copies and itself go in one call, in the order they cover each other.
+    if (placed_.size() == 1 && !turned) {
+        const Placed& line = placed_.front();
+        SDL_FRect targets[10];
+        Color colors[10];
+        int count = 0;
+        for (int c = 0; c < copyCount; ++c) {
+            if (shades[c].a <= 0.0f) continue;
+            targets[count] = {line.x + copies[c].offset.x, line.y + copies[c].offset.y, line.width, line.height};
+            colors[count++] = shades[c];
+        }
+        targets[count] = {line.x, line.y, line.width, line.height};
+        colors[count++] = style.color;
+        context.CopyMany(line.texture, targets, colors, count);
+        return;
+    }
+
     const auto drawAll = [&](Vec2 offset, Color color) {
         for (const Placed& line : placed_) {
             SDL_SetTextureColorMod(line.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
@@ -165,14 +189,8 @@ void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const 
             }
         }
     };
-
-    Copy copies[9];
-    const int copyCount = EffectCopies(style, copies);
-    for (int c = 0; c < copyCount; ++c) {
-        Color shade = style.effectColor;
-        shade.a *= style.color.a * copies[c].alpha;
-        if (shade.a > 0.0f) drawAll(copies[c].offset, shade);
-    }
+    for (int c = 0; c < copyCount; ++c)
+        if (shades[c].a > 0.0f) drawAll(copies[c].offset, shades[c]);
     drawAll({}, style.color);
 }
 
