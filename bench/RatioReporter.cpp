@@ -3,14 +3,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/Log.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            nanosPerIteration_[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+    for (const Run& run : runs) {
+        const double nanos = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            nanosPerIteration_[run.benchmark_name()] = nanos;
+        } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            // Repeated benchmarks are read by their median, which one disturbed repetition does not move.
+            std::string name = run.run_name.str();
+            if (const size_t repeats = name.rfind("/repeats:"); repeats != std::string::npos) name.erase(repeats);
+            nanosPerIteration_[name] = nanos;
+        }
+    }
 }
 
 void RatioReporter::Finalize() {

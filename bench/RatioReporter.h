@@ -8,7 +8,8 @@
 #include <vector>
 
 // Prints the usual console table, then one line per pair: "<a> / <b> = ratio" of real time per
-// iteration, so that the cost of the engine path is read against its bare baseline at a glance.
+// iteration (the median of the repetitions for a repeated benchmark), so that the cost of the engine
+// path is read against its bare baseline at a glance.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, OutputOptions options)

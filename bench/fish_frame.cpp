@@ -171,8 +171,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, total] : counts) {
         const std::string engine = std::string("MainSceneFrame/") + name;
         const std::string bare = std::string("BareBox2DFrame/") + name;
-        benchmark::RegisterBenchmark(engine.c_str(), MainSceneFrame, total)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(bare.c_str(), BareBox2DFrame, total)->Unit(benchmark::kMicrosecond);
+        // The machine may be shared: the median of five runs is what is compared.
+        for (auto* registered : {benchmark::RegisterBenchmark(engine.c_str(), MainSceneFrame, total),
+                                 benchmark::RegisterBenchmark(bare.c_str(), BareBox2DFrame, total)})
+            registered->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
         pairs.emplace_back(engine, bare);
     }
     return RunWithRatios(argc, argv, std::move(pairs));

@@ -20,6 +20,14 @@ namespace {
 // Headings in this order: the opposite of one differs from it in the lowest bit.
 const char* const kWords[] = {"left", "right", "up", "down"};
 
+// A plain loop over a handful of letters, cheaper than the library's compare for thousands of fish.
+bool Is(const std::string& text, const char* word) {
+    size_t i = 0;
+    for (; word[i] != '\0'; ++i)
+        if (i >= text.size() || text[i] != word[i]) return false;
+    return i == text.size();
+}
+
 }  // namespace
 
 void FishScript::Start() {
@@ -52,7 +60,7 @@ void FishScript::RunPatrol(bool resumed) {
             }
             patrol_.cycleFrame = Time::frameCount();
             int heading = 0;
-            while (heading < 4 && direction != kWords[heading]) ++heading;
+            while (heading < 4 && !Is(direction, kWords[heading])) ++heading;
             // A word no leg knows would spin this loop forever within one frame.
             if (heading == 4) {
                 patrol_.active = false;
@@ -97,10 +105,15 @@ void FishScript::BeginLeg(Heading heading) {
 bool FishScript::Step() {
     const float dt = Time::deltaTime();
     patrol_.progress += dt * patrol_.rate;
-    // The fish's own axes turn with it; a mirrored scale does not change where "right" is.
-    const float rad = transform().rotation() * Mathf::Deg2Rad;
-    const Vec3 right{std::cos(rad), std::sin(rad), 0.0f};
-    const Vec3 up{-std::sin(rad), std::cos(rad), 0.0f};
+    // The fish's own axes turn with it; a mirrored scale does not change where "right" is. Most fish
+    // are not turned, and the sine and cosine of 0 are exactly what they are.
+    Transform& t = transform();
+    const float degrees = t.rotation();
+    const float rad = degrees * Mathf::Deg2Rad;
+    const float c = degrees == 0.0f ? 1.0f : std::cos(rad);
+    const float sn = degrees == 0.0f ? 0.0f : std::sin(rad);
+    const Vec3 right{c, sn, 0.0f};
+    const Vec3 up{-sn, c, 0.0f};
     Vec3 axis;
     switch (patrol_.leg) {
         case Heading::Right: axis = right; break;
@@ -108,12 +121,11 @@ bool FishScript::Step() {
         case Heading::Up: axis = up; break;
         case Heading::Down: axis = -up; break;
     }
-    Transform& t = transform();
     const Vec3 at = t.position();
     const float before = std::fabs(at.x);
     t.SetPosition(at + axis * (patrol_.speed * dt));
     const char* back = kWords[static_cast<int>(patrol_.leg) ^ 1];
-    if (direction != back) direction = back;
+    if (!Is(direction, back)) direction = back;
     // The turn at the sides only stops a leg heading out: a fish already past a side (put there, or
     // pushed) swims back in instead of twitching on the spot.
     const float now = std::fabs(t.position().x);
