@@ -208,6 +208,17 @@ SDL_Texture* RenderContext::Prescaled(SDL_Texture* texture, const SDL_Rect& sour
 void RenderContext::EvictUnused() {
     std::erase_if(textures_, [this](auto& entry) {
         if (entry.second.lastUsed + kEvictAfterFrames >= frame_) return false;
+        if (entry.second.texture) {
+            Forget(entry.second.texture);
+            SDL_DestroyTexture(entry.second.texture);
+        }
+        return true;
+    });
+}
+
+void RenderContext::Forget(SDL_Texture* texture) {
+    std::erase_if(prescaled_, [texture](auto& entry) {
+        if (entry.first.texture != texture) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         return true;
     });
@@ -283,7 +294,7 @@ void RenderContext::Log(SDL_Texture* texture, const SDL_Rect& source, const SDL_
 }
 
 void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, float clockwise,
-                         const SDL_FPoint* center, int flip) {
+                         const SDL_FPoint* center, int flip, bool fixedPixels) {
     int tw = 0;
     int th = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
@@ -374,7 +385,7 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
     }
     ++stats_.copies;
     Log(texture, src, dst);
-    if (software_ && !flip) {
+    if (software_ && !flip && fixedPixels) {
         // The software renderer cuts the target to whole pixels the same way for both textures.
         const int w = static_cast<int>(dst.w);
         const int h = static_cast<int>(dst.h);

@@ -82,8 +82,15 @@ public:
     // (SDL_RendererFlip bits). Only what shows is copied: an unturned copy has its source rectangle
     // cut to the output and the clip rectangle before SDL scales it, so nothing is ever scaled
     // larger than the screen; a copy wholly off the output is skipped.
+    //
+    // On the software renderer a texture whose pixels never change (a sprite, a text line) may be
+    // kept scaled to the size it is drawn at; pass `fixedPixels` false for one that is updated in
+    // place (a video frame).
     void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, float clockwise = 0.0f,
-              const SDL_FPoint* center = nullptr, int flip = 0);
+              const SDL_FPoint* center = nullptr, int flip = 0, bool fixedPixels = true);
+    // Drops what was kept for `texture`; called before it is destroyed, so that a new texture made
+    // at the same address is never taken for it.
+    void Forget(SDL_Texture* texture);
     // One texture copied to several unturned places in order, each with its own tint (a text line's
     // shadow or outline copies and the line itself). An accelerated renderer gets them as one draw
     // call; the software renderer, which samples geometry without filtering, copies them one by one.

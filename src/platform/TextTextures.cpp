@@ -72,17 +72,23 @@ TextTextures::TextTextures(Scene&) {}
 TextTextures::~TextTextures() { DestroyAll(); }
 
 void TextTextures::DestroyAll() {
-    for (auto& [key, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) Destroy(entry.texture);
     entries_.clear();
 }
 
 void TextTextures::Evict(uint64_t unusedFor) {
     std::erase_if(entries_, [&](auto& item) {
         if (item.second.lastUsed + unusedFor >= frame_) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        Destroy(item.second.texture);
         return true;
     });
+}
+
+void TextTextures::Destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    // The context outlives the scene (the backend goes after it), so it can still forget the line.
+    if (context_) context_->Forget(texture);
+    SDL_DestroyTexture(texture);
 }
 
 void TextTextures::BeginUse(RenderContext& context) {
