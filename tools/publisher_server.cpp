@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     }
     httplib::Server server;
     server.set_keep_alive_max_count(8);
+    // Stopping waits for idle connections; a second is enough for a game's burst of requests.
+    server.set_keep_alive_timeout(1);
     const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port <= 0) {
@@ -103,8 +105,12 @@ int main(int argc, char** argv) {
     server.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
         std::string_view path = request.path;
         while (path.starts_with('/')) path.remove_prefix(1);
-        // The same containment rule as the game's file: URLs: nothing outside the content folders.
-        const Engine::FileUrl::Resolved resolved = Engine::FileUrl::ResolveRelative("publisher/" + std::string(path));
+        // The path arrives decoded, so "%2e%2e" is "..": a climb out of publisher/ would reach the
+        // settings file (and its keys) beside it. Then the game's own rule for file: URLs applies.
+        const std::filesystem::path requested = std::filesystem::path(std::string(path)).lexically_normal();
+        const bool climbsOut = !requested.empty() && *requested.begin() == "..";
+        const Engine::FileUrl::Resolved resolved =
+            climbsOut ? Engine::FileUrl::Resolved{} : Engine::FileUrl::ResolveRelative("publisher/" + requested.string());
         if (resolved.outcome != Engine::FileUrl::Outcome::Ok) {
             response.status = 404;
             response.set_content("not found\n", "text/plain; charset=utf-8");
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
             body << in.rdbuf();
             std::string content = body.str();
             if (IsList(resolved.file)) content = ReplaceAll(std::move(content), kBundledPrefix, origin);
+            response.status = 200;
             response.set_content(content, std::string(ContentType(resolved.file)));
         }
         std::printf("GET %s %d\n", request.path.c_str(), response.status);
