@@ -120,10 +120,12 @@ int main(int argc, char** argv) {
             body << in.rdbuf();
             std::string content = body.str();
             if (IsList(resolved.file)) content = ReplaceAll(std::move(content), kBundledPrefix, origin);
-            response.status = 200;
             response.set_content(content, std::string(ContentType(resolved.file)));
         }
-        std::printf("GET %s %d\n", request.path.c_str(), response.status);
+    });
+    // After the answer went out, when its status is final (206 for a range of the clip).
+    server.set_logger([&](const httplib::Request& request, const httplib::Response& response) {
+        std::printf("%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
         std::fflush(stdout);
         ++answered;
     });

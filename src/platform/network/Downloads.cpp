@@ -55,8 +55,11 @@ long Milliseconds(double seconds) {
 void Fail(Download::State& state, DownloadError error, long httpStatus = 0, size_t bytesReceived = 0) {
     state.result = DownloadResult::Failure(error, httpStatus, bytesReceived);
     state.done = true;
-    Log::Warning("Downloads: " + std::string(WithoutQuery(state.url)) + " failed: " +
-                 std::string(DownloadErrorName(error)) + (httpStatus ? " " + std::to_string(httpStatus) : ""));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about " " + std::to_string(...).
+    std::string line = "Downloads: ";
+    line.append(WithoutQuery(state.url)).append(" failed: ").append(DownloadErrorName(error));
+    if (httpStatus) line.append(" ").append(std::to_string(httpStatus));
+    Log::Warning(line);
 }
 
 // The checks every received body goes through, from a server or from the assets folder.
