@@ -28,7 +28,8 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 
 void MarkUnreadable(SpriteFile& file, const char* reason) {
     file.unreadable = true;
-    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + (file.encoded ? std::string("in memory") : file.file.string()) + ")");
+    const std::string where = file.encoded ? std::string("in memory") : file.file.string();
+    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + where + ")");
 }
 
 // Reads the file; an SVG is rasterised to fit a box of fitWidth × fitHeight (0: free).

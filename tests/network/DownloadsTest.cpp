@@ -49,9 +49,11 @@ TEST_F(DownloadsTest, OnlyA2xxAnswerWithAnAcceptableBodySucceeds) {
     Redirect(s, "/to-bundled", "file:publisher/gdpr.txt");
     http.Start();
 
-    DownloadOptions allowEmpty = QuickOptions();
+    // Every server here answers at once: the default time-outs only matter on a machine under load.
+    const DownloadOptions answered;
+    DownloadOptions allowEmpty;
     allowEmpty.allowEmpty = true;
-    DownloadOptions noRedirects = QuickOptions();
+    DownloadOptions noRedirects;
     noRedirects.maxRedirects = 0;
     struct Case {
         std::string url;
@@ -63,23 +65,23 @@ TEST_F(DownloadsTest, OnlyA2xxAnswerWithAnAcceptableBodySucceeds) {
     };
     const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/text";
     const Case cases[] = {
-        {http.Url("/text"), DownloadKind::Text, QuickOptions(), DownloadError::None, 200, "hello"},
-        {http.Url("/moved"), DownloadKind::Text, QuickOptions(), DownloadError::None, 200, "hello"},
+        {http.Url("/text"), DownloadKind::Text, answered, DownloadError::None, 200, "hello"},
+        {http.Url("/moved"), DownloadKind::Text, answered, DownloadError::None, 200, "hello"},
         {http.Url("/moved"), DownloadKind::Text, noRedirects, DownloadError::RedirectRefused, 302, ""},
-        {http.Url("/missing"), DownloadKind::Text, QuickOptions(), DownloadError::HttpStatus, 404, ""},
-        {http.Url("/broken"), DownloadKind::Bytes, QuickOptions(), DownloadError::HttpStatus, 500, ""},
-        {http.Url("/empty"), DownloadKind::Text, QuickOptions(), DownloadError::EmptyBody, 200, ""},
+        {http.Url("/missing"), DownloadKind::Text, answered, DownloadError::HttpStatus, 404, ""},
+        {http.Url("/broken"), DownloadKind::Bytes, answered, DownloadError::HttpStatus, 500, ""},
+        {http.Url("/empty"), DownloadKind::Text, answered, DownloadError::EmptyBody, 200, ""},
         {http.Url("/empty"), DownloadKind::Text, allowEmpty, DownloadError::None, 200, ""},
-        {http.Url("/latin1"), DownloadKind::Text, QuickOptions(), DownloadError::NotUtf8, 200, ""},
-        {http.Url("/latin1"), DownloadKind::Bytes, QuickOptions(), DownloadError::None, 200, "caf\xE9"},
-        {http.Url("/loop"), DownloadKind::Text, QuickOptions(), DownloadError::RedirectRefused, 302, ""},
-        {http.Url("/to-file"), DownloadKind::Text, QuickOptions(), DownloadError::RedirectRefused, 302, ""},
+        {http.Url("/latin1"), DownloadKind::Text, answered, DownloadError::NotUtf8, 200, ""},
+        {http.Url("/latin1"), DownloadKind::Bytes, answered, DownloadError::None, 200, "caf\xE9"},
+        {http.Url("/loop"), DownloadKind::Text, answered, DownloadError::RedirectRefused, 302, ""},
+        {http.Url("/to-file"), DownloadKind::Text, answered, DownloadError::RedirectRefused, 302, ""},
         // Our own file: form is no URL curl would follow at all.
-        {http.Url("/to-bundled"), DownloadKind::Text, QuickOptions(), DownloadError::BadUrl, 302, ""},
-        {refused, DownloadKind::Text, QuickOptions(), DownloadError::Unreachable, 0, ""},
-        {"ftp://127.0.0.1/text", DownloadKind::Text, QuickOptions(), DownloadError::BadUrl, 0, ""},
-        {"http://127.0.0.1/a b", DownloadKind::Text, QuickOptions(), DownloadError::BadUrl, 0, ""},
-        {"", DownloadKind::Text, QuickOptions(), DownloadError::BadUrl, 0, ""},
+        {http.Url("/to-bundled"), DownloadKind::Text, answered, DownloadError::BadUrl, 302, ""},
+        {refused, DownloadKind::Text, answered, DownloadError::Unreachable, 0, ""},
+        {"ftp://127.0.0.1/text", DownloadKind::Text, answered, DownloadError::BadUrl, 0, ""},
+        {"http://127.0.0.1/a b", DownloadKind::Text, answered, DownloadError::BadUrl, 0, ""},
+        {"", DownloadKind::Text, answered, DownloadError::BadUrl, 0, ""},
     };
     // All at once: the multi interface carries them side by side.
     std::vector<Download> downloads;

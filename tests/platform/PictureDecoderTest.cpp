@@ -104,7 +104,8 @@ TEST(PictureDecoderTest, ADecodedPictureDrawsLikeAnyOtherSprite) {
     runtime.scene().CreateObject("picture")->AddComponent<SpriteRenderer>()->SetSprite(picture.sprite);
     runtime.Frame();
 
-    const auto shot = std::filesystem::temp_directory_path() / ("reeldeep-picture-shot-" + std::to_string(::getpid()) + ".png");
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("reeldeep-picture-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(runtime.Screenshot(shot));
     const Picture drawn(shot);
     std::filesystem::remove(shot);

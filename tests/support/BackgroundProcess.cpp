@@ -38,7 +38,8 @@ std::string BackgroundProcess::ReadLine(double seconds) {
             buffered_.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd fd{out_, POLLIN, 0};
         if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;

@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/network/UrlText.h"
 
 namespace Engine {
 namespace {
@@ -16,13 +17,6 @@ constexpr size_t kMaxUrl = 2048;
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // Printable ASCII without the space: what a URL in a settings file may hold.
 bool IsUrlText(std::string_view text) {
@@ -37,8 +31,8 @@ bool IsHost(std::string_view host) {
                std::all_of(host.begin() + 1, host.end() - 1,
                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
     }
-    return std::all_of(host.begin(), host.end(), [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '-'; }) &&
-           host.front() != '.' && host.front() != '-';
+    const auto isHostCharacter = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '-'; };
+    return std::all_of(host.begin(), host.end(), isHostCharacter) && host.front() != '.' && host.front() != '-';
 }
 
 bool IsPort(std::string_view port) {
@@ -49,9 +43,9 @@ bool IsPort(std::string_view port) {
 
 bool IsHttpBase(std::string_view text) {
     size_t schemeEnd = 0;
-    if (StartsWithNoCase(text, "http://"))
+    if (UrlText::StartsWithNoCase(text, "http://"))
         schemeEnd = 7;
-    else if (StartsWithNoCase(text, "https://"))
+    else if (UrlText::StartsWithNoCase(text, "https://"))
         schemeEnd = 8;
     else
         return false;
@@ -68,7 +62,7 @@ bool IsHttpBase(std::string_view text) {
 }
 
 bool IsBundledBase(std::string_view text) {
-    if (!StartsWithNoCase(text, "file:")) return false;
+    if (!UrlText::StartsWithNoCase(text, "file:")) return false;
     const std::string_view path = text.substr(5);
     if (path.empty() || path.front() == '/' || path.find_first_of("?#%\\") != std::string_view::npos) return false;
     size_t start = 0;

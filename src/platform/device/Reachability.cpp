@@ -10,6 +10,7 @@
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/Downloads.h"
 #include "platform/network/FileUrl.h"
+#include "platform/network/UrlText.h"
 
 namespace Engine {
 namespace {
@@ -25,9 +26,7 @@ std::string HostOf(std::string_view url) {
     std::string_view authority = url.substr(start + 3);
     authority = authority.substr(0, authority.find('/'));
     if (authority.starts_with("[")) return std::string(authority.substr(0, authority.find(']') + 1));
-    std::string host(authority.substr(0, authority.find(':')));
-    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return host;
+    return UrlText::ToLower(authority.substr(0, authority.find(':')));
 }
 
 bool IsOnThisMachine(std::string_view baseUrl) {

@@ -11,6 +11,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/device/PublisherSettings.h"
+#include "platform/network/UrlText.h"
 
 extern char** environ;
 
@@ -30,20 +31,6 @@ struct OpenerState {
 OpenerState& State() {
     static OpenerState state;
     return state;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-bool HasControlBytes(std::string_view url) {
-    return std::any_of(url.begin(), url.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
 }
 
 // Openers exit as soon as they have handed the URL on; collecting them keeps no zombies around.
@@ -84,16 +71,16 @@ bool Spawn(const std::string& program, const std::string& url) {
 }  // namespace
 
 std::string UrlOpener::DesktopUrl(std::string_view url) {
-    if (url.empty() || HasControlBytes(url)) return {};
-    if (StartsWithNoCase(url, "market:")) {
-        if (!StartsWithNoCase(url, kStorePrefix)) return {};
+    if (url.empty() || UrlText::HasControlBytes(url, false)) return {};
+    if (UrlText::StartsWithNoCase(url, "market:")) {
+        if (!UrlText::StartsWithNoCase(url, kStorePrefix)) return {};
         const std::string_view package = url.substr(kStorePrefix.size());
         if (!PublisherSettings::IsBundleIdentifier(package)) return {};
         return std::string(kStoreWebPage) + std::string(package);
     }
-    const bool web = (StartsWithNoCase(url, "http://") && url.size() > 7) ||
-                     (StartsWithNoCase(url, "https://") && url.size() > 8);
-    const bool mail = StartsWithNoCase(url, "mailto:") && url.size() > 7;
+    const bool web = (UrlText::StartsWithNoCase(url, "http://") && url.size() > 7) ||
+                     (UrlText::StartsWithNoCase(url, "https://") && url.size() > 8);
+    const bool mail = UrlText::StartsWithNoCase(url, "mailto:") && url.size() > 7;
     return web || mail ? std::string(url) : std::string();
 }
 

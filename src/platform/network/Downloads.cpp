@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/network/DownloadState.h"
 #include "platform/network/FileUrl.h"
+#include "platform/network/UrlText.h"
 #include "platform/network/Utf8.h"
 
 namespace Engine {
@@ -21,22 +23,12 @@ using StatePtr = std::shared_ptr<Download::State>;
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kUserAgent = "ReelDeep/0.1";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+bool IsHttpUrl(std::string_view url) {
+    return UrlText::StartsWithNoCase(url, "http://") || UrlText::StartsWithNoCase(url, "https://");
 }
-
-bool IsHttpUrl(std::string_view url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
 
 // Spaces and control bytes never belong in a URL; curl would guess at them.
-bool HasForbiddenBytes(std::string_view url) {
-    return std::any_of(url.begin(), url.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7F;
-    });
-}
+bool HasForbiddenBytes(std::string_view url) { return UrlText::HasControlBytes(url, true); }
 
 // Queries often carry tokens; a log line names only the address.
 std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
@@ -79,15 +71,18 @@ void ReadBundled(Download::State& state) {
         case FileUrl::Outcome::Missing: return Fail(state, DownloadError::NotFound);
     }
     const size_t cap = CapOf(state);
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(resolved.file, error);
+    if (error) return Fail(state, DownloadError::NotFound);
+    if (size > cap) return Fail(state, DownloadError::TooLarge);
     std::ifstream in(resolved.file, std::ios::binary);
     if (!in) return Fail(state, DownloadError::NotFound);
-    // One byte more than the cap tells a file at the cap from a larger one without reading the rest.
-    std::string body(cap + 1, '\0');
+    // One byte more than the size it had tells whether it grew past the cap since.
+    std::string body(static_cast<size_t>(size) + 1, '\0');
     in.read(body.data(), static_cast<std::streamsize>(body.size()));
     if (in.bad()) return Fail(state, DownloadError::Network);
     body.resize(static_cast<size_t>(in.gcount()));
     if (body.size() > cap) return Fail(state, DownloadError::TooLarge);
-    body.shrink_to_fit();
     Accept(state, std::move(body), 0);
 }
 

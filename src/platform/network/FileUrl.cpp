@@ -5,16 +5,10 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/network/UrlText.h"
 
 namespace Engine {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -64,7 +58,7 @@ FileUrl::Resolved Check(const std::filesystem::path& candidate, const std::vecto
 
 }  // namespace
 
-bool FileUrl::IsFileUrl(std::string_view url) { return StartsWithNoCase(url, "file:"); }
+bool FileUrl::IsFileUrl(std::string_view url) { return UrlText::StartsWithNoCase(url, "file:"); }
 
 std::vector<std::filesystem::path> FileUrl::Roots() {
     std::vector<std::filesystem::path> roots;
@@ -85,7 +79,7 @@ FileUrl::Resolved FileUrl::Resolve(std::string_view url) {
         const size_t slash = rest.find('/', 2);
         if (slash == std::string_view::npos) return {};
         const std::string_view host = rest.substr(2, slash - 2);
-        if (!host.empty() && !(host.size() == 9 && StartsWithNoCase(host, "localhost"))) return {};
+        if (!host.empty() && !UrlText::EqualsNoCase(host, "localhost")) return {};
         rest = rest.substr(slash);
     }
     const std::optional<std::string> decoded = PercentDecode(rest);
