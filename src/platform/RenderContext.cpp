@@ -28,12 +28,14 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 
 void MarkUnreadable(SpriteFile& file, const char* reason) {
     file.unreadable = true;
-    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + file.file.string() + ")");
+    const std::string where = file.encoded ? std::string("in memory") : file.file.string();
+    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + where + ")");
 }
 
 // Reads the file; an SVG is rasterised to fit a box of fitWidth × fitHeight (0: free).
 SDL_Surface* ReadSurface(SpriteFile& file, int fitWidth, int fitHeight) {
-    SDL_RWops* rw = SDL_RWFromFile(file.file.c_str(), "rb");
+    SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
+                                 : SDL_RWFromFile(file.file.c_str(), "rb");
     if (!rw) {
         MarkUnreadable(file, "file missing or unreadable");
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ struct SpriteFile {
     bool vector = false;          // SVG: rasterised at the size it is drawn
     float aspect = 0.0f;          // width / height of the image, 0 until it was first read
     bool unreadable = false;      // reading failed once; it is not retried and was reported once
+    std::shared_ptr<const std::string> encoded;  // a picture held in memory (downloaded); no file then
 };
 
 // An image from the assets folder (SVG or PNG) with its size in world units and its pivot, the point
@@ -27,6 +29,11 @@ class Sprite {
 public:
     Sprite() = default;  // empty: draws nothing
     explicit Sprite(std::string_view path, Vec2 size = {1.0f, 1.0f}, Vec2 pivot = {0.5f, 0.5f});
+    // A bitmap held in memory (PNG or JPEG bytes that PictureDecoder checked), `aspect` its width
+    // over its height. The same bytes give the same record, so a picture downloaded again costs no
+    // more memory; records live for the run like those of files.
+    static Sprite FromEncodedImage(std::shared_ptr<const std::string> encoded, std::string_view name, float aspect,
+                                   Vec2 size = {1.0f, 1.0f}, Vec2 pivot = {0.5f, 0.5f});
 
     bool empty() const { return file_ == nullptr; }
     // The path as given; empty for an empty sprite.
