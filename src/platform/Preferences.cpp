@@ -354,10 +354,12 @@ public:
         wake_.notify_one();
     }
 
-    void WaitForAll() {
+    // True when nothing queued so far waits for a retry after a failed commit.
+    bool WaitForAll() {
         std::unique_lock lock(mutex_);
         const uint64_t target = submitted_;
         done_.wait(lock, [&] { return finished_ >= target; });
+        return !retryPending_;
     }
 
 private:
@@ -384,6 +386,7 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 finished_ = batchEnd;
+                retryPending_ = unsaved.has_value();
             }
             done_.notify_all();
         }
@@ -449,6 +452,7 @@ private:
     std::vector<Snapshot> queue_;
     uint64_t submitted_ = 0;
     uint64_t finished_ = 0;
+    bool retryPending_ = false;
     bool stopping_ = false;
     std::thread thread_;  // last, so it starts once everything it uses exists
 };
@@ -599,9 +603,9 @@ void Preferences::Save() {
     state.writer->Submit(std::move(snapshot));
 }
 
-void Preferences::WaitForCommit() {
+bool Preferences::WaitForCommit() {
     State& state = TheState();
-    if (state.writer) state.writer->WaitForAll();
+    return state.writer && state.writer->WaitForAll();
 }
 
 }  // namespace Engine

@@ -43,7 +43,9 @@ public:
     // Once that commit finishes, the changes survive a crash or a killed process.
     static void Save();
     // Blocks until every Save() started so far has been committed (or has failed and been logged).
-    static void WaitForCommit();
+    // True when every change saved so far is in the file; false after a failed commit (its changes
+    // wait for the next one) and when no file is open.
+    static bool WaitForCommit();
 };
 
 }  // namespace Engine
