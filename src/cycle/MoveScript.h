@@ -181,7 +181,7 @@ private:
     void PayCatch(PayoutTally& tally);
     bool CatchOffered(int number) const;
     void PayOffline();
-    // Makes a payout durable before the collect returns: one commit of everything it stored.
+    // Makes a payout durable: one commit of everything it stored, logged once it is in the file.
     void SavePayout(int64_t amount);
     void Rise();
     void EndCycle();

@@ -255,11 +255,12 @@ bool MoveScript::CatchOffered(int number) const {
 void MoveScript::SavePayout(int64_t amount) {
     const int64_t balance = baitScript ? baitScript->earnings : 0;
     Log::Info("payout of " + std::to_string(amount) + " coins: balance " + std::to_string(balance));
-    Preferences::Save();
-    // Waited for: a collect is over only once its coins would survive the process being killed.
-    if (Preferences::WaitForCommit())
-        Log::Info("payout saved: balance " + std::to_string(balance) + ", casts " +
-                  std::to_string(DataManager::Instance()->CatchCount()));
+    // The commit runs on the writer thread; its line comes only once the coins would survive the
+    // process being killed, and no frame waits for the disk meanwhile.
+    const int casts = DataManager::Instance()->CatchCount();
+    Preferences::Save([balance, casts] {
+        Log::Info("payout saved: balance " + std::to_string(balance) + ", casts " + std::to_string(casts));
+    });
 }
 
 void MoveScript::PayCatch(PayoutTally& tally) {

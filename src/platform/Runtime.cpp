@@ -105,6 +105,7 @@ bool Runtime::Frame() {
     // A window's frame already takes real time; a headless frame waits for the network a little,
     // so that a server's answer arrives after about as many frames as it took seconds.
     Downloads::Poll(options_.headless ? options_.frameTime : 0.0);
+    Preferences::RunCommitCallbacks();
     scene.RunRoutines();
     scene.RunLateUpdate();
     scene.RunAfterLateUpdate();

@@ -249,6 +249,37 @@ TEST_F(PreferencesTest, WaitForCommitLeavesTheSaveInTheFile) {
     }
 }
 
+// The payout's "saved" line hangs on this: the callback runs on the caller's thread, only once the
+// file holds the values it was queued with, and once.
+TEST_F(PreferencesTest, ACommitCallbackRunsOnceAfterItsValuesAreInTheFile) {
+    Preferences::Open(dir_);
+    SqliteFile reader(SaveFile());
+    std::vector<std::string> seen;
+    for (int round = 1; round <= 5; ++round) {
+        Preferences::SetInt("round", round);
+        Preferences::Save([&, round] {
+            const auto rows = reader.Query("SELECT value FROM prefs WHERE key = 'round'");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_GE(std::stoi(rows[0][0]), round) << "the callback came before its commit";
+            seen.push_back(std::to_string(round));
+        });
+    }
+    EXPECT_TRUE(seen.empty()) << "Save() never runs a callback itself";
+    Preferences::WaitForCommit();
+    Preferences::RunCommitCallbacks();
+    Preferences::RunCommitCallbacks();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+    Preferences::Save([&] { seen.push_back("unchanged"); });
+    Preferences::Close();
+    EXPECT_EQ(seen.back(), "unchanged") << "Close() delivers what its last commit carried";
+
+    bool inMemory = false;
+    Preferences::Save([&] { inMemory = true; });
+    Preferences::RunCommitCallbacks();
+    EXPECT_FALSE(inMemory) << "without a file nothing is ever committed";
+}
+
 TEST_F(PreferencesTest, SavesQueuedBehindEachOtherLoseNothing) {
     Preferences::Open(dir_);
     std::map<std::string, int> expected;

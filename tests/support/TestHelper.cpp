@@ -112,7 +112,8 @@ int PrefsChurn(Args args) {
 
 // game <dir> <scenario>
 // Plays the real scene (as a release build, on the save in <dir>) through one scenario, prints
-// "balance <coins>" and idles until killed, without quitting, as a crash would end it:
+// "balance <coins>" (after a collect: once the game has logged it saved) and idles until killed,
+// without quitting, as a crash would end it:
 //   collect-catch    a fish worth 124 is caught and the catch is collected plainly
 //   collect-offline  an hour away is collected plainly from the offline bar
 //   play-90s         90 seconds of play pass on the wall clock
@@ -121,6 +122,7 @@ int Game(Args args) {
     if (args.size() != 2) return 2;
     const std::string_view scenario = args[1];
     ScriptedMainScene s{std::filesystem::path(args[0])};
+    Engine::LogCapture log;
     if (scenario == "collect-offline")
         Engine::Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Engine::Time::Now() - 1h));
     s.Start();
@@ -139,6 +141,8 @@ int Game(Args args) {
     } else {
         return 2;
     }
+    // A collect's commit is reported a frame or so after the collect; the kill comes once it is.
+    if (scenario != "play-90s" && !s.RunUntil([&] { return log.Contains("payout saved"); }, 5.0)) return 1;
     Report("balance " + std::to_string(s.bait().earnings));
     IdleUntilKilled();
     return 0;
