@@ -102,6 +102,8 @@ const std::map<std::string, Option>& Options() {
                                 o.clockOffset = s;
                                 return std::string();
                             }}},
+        {"--offline", {false, "", "every download fails as if the network were cut (bundled publisher content too)",
+                       [](const std::string&, CommandLine& o) { o.offline = true; return std::string(); }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
     };

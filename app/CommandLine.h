@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<float> adsFillRate;  // 0..1, overrides the settings' ads fill rate
     std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
     int64_t clockOffset = 0;           // seconds the wall clock is shifted by for the whole run
+    bool offline = false;              // every download fails as if the network were cut
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
+#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
 #include "fish/BaitScript.h"
@@ -38,6 +39,8 @@ std::string DumpState(Engine::Runtime& runtime) {
     state["values"] = {{"length", data->GetLength()}, {"catch", data->GetCatch()}, {"earn", data->GetEarn()}};
     state["prices"] = {
         {"length", data->GetPriceLength()}, {"catch", data->GetPriceCatch()}, {"earn", data->GetPriceEarn()}};
+    if (const ButtonScript* panel = MoveScript::instance ? MoveScript::instance->btnScript : nullptr)
+        state["ad_offers"] = {{"length", panel->depthRew}, {"catch", panel->catchRew}, {"earn", panel->earnRew}};
     const OruAdsManager* ads = OruAdsManager::Instance;
     state["ads_shown"] = {{"interstitial", ads ? ads->interstitialsShown : 0},
                           {"rewarded", ads ? ads->rewardedShown : 0},

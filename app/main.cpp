@@ -16,6 +16,7 @@
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/network/Downloads.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         Engine::LocalAdsSdk::fillRateOverride = cli.adsFillRate;
         Engine::LocalAdsSdk::loadLatencyOverride = cli.adsLatency;
         Engine::Time::SetWallClockOffset(std::chrono::seconds(cli.clockOffset));
+        Engine::Downloads::SetOffline(cli.offline);
         Engine::RuntimeOptions options;
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;

@@ -10,7 +10,9 @@ using namespace Engine;
 
 void CharacterScript::Update() {
     auto* events = UI::EventSystem::current();
-    auto idle = [] { return MoveScript::instance && MoveScript::instance->HOOK_STATE == "idle"; };
+    // Idle alone is not enough: during the payout's reveal nothing covers the water, and a throw
+    // then would end its cycle over the payout still running.
+    auto idle = [] { return MoveScript::instance && MoveScript::instance->ReadyToThrow(); };
     auto freeTap = [events] { return events != nullptr && !events->IsPointerOverGameObject(); };
     const bool mouse = Input::GetMouseButtonDown(0) && idle() && freeTap();
     const bool touch = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began && idle() && freeTap();

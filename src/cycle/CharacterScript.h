@@ -7,7 +7,8 @@ class GameObject;
 }
 class MoveScript;
 
-// The angler: a tap on the scene (not on the interface) while idle starts a plain throw.
+// The angler: a tap on the scene (not on the interface) while the hook is ready for a new throw
+// starts a plain one.
 class CharacterScript : public Engine::Component {
 public:
     Engine::GameObject* hook = nullptr;

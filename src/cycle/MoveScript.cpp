@@ -81,6 +81,10 @@ void MoveScript::StretchZones() {
     fishZone->transform().SetLocalScale(scale);
 }
 
+bool MoveScript::ReadyToThrow() const {
+    return HOOK_STATE == "idle" && catchPayout == CatchPayout::None && (!rotatingBar || rotatingBar->rotate);
+}
+
 void MoveScript::updateLength(int length) { depth = -static_cast<float>(length); }
 
 void MoveScript::addLengthByRotatingBar(int length) {
@@ -330,6 +334,7 @@ void MoveScript::CheckUpgradeButtons() {
     };
     const UpgradesConfig& config = data->config().upgradesConfig;
     const bool adReady = OruAdsManager::IsAvailableRewarded();
+    rewardedReadyAtRefresh = adReady;
     const int lastLevel = static_cast<int>(config.lengthLine.size()) - 1;
     for (size_t i = 0; i < 3; ++i) {
         Upgrade& u = upgrades[i];

@@ -118,6 +118,20 @@ public:
     Engine::Vec2 defCoin;
     bool isStartCoin = false;
 
+    // Where the payout of the last cast stands. From the surface until it is collected (or, with
+    // nothing caught, until the controls come back) no new throw may start, and only an offered
+    // payout can be paid, once.
+    enum class CatchPayout { None, Revealing, Offered };
+    CatchPayout catchPayout = CatchPayout::None;
+    // Counts the payouts offered, so that an ad callback can tell whether its payout is still
+    // the one on offer.
+    int catchPayoutNumber = 0;
+    // A new throw may start: the hook is idle, its last catch is paid and the bar swings.
+    bool ReadyToThrow() const;
+    // Whether a rewarded ad was ready when CheckUpgradeButtons last ran; the panel refreshes when
+    // that changes, so an ad offer never outlives its ad.
+    bool rewardedReadyAtRefresh = false;
+
     // What each way of collecting has paid this run, for the state dump.
     struct PayoutTally {
         int count = 0;
@@ -165,7 +179,10 @@ private:
     // Stretches the zone container for a target deeper than its layout.
     void StretchZones();
     void PayCatch(PayoutTally& tally);
+    bool CatchOffered(int number) const;
     void PayOffline();
+    // Makes a payout durable: one commit of everything it stored, logged once it is in the file.
+    void SavePayout(int64_t amount);
     void Rise();
     void EndCycle();
     void PlaceCatch(float yOffset, bool pull);

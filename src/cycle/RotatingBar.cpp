@@ -36,6 +36,9 @@ float RotatingBar::ReadAngle() const {
 }
 
 void RotatingBar::onStopRotating() {
+    // One swing, one cast: the control stays on screen until the throw clip ends, and a second
+    // tap would grade the frozen bar again and add its bonus twice.
+    if (!rotate) return;
     Log::Info("throwing");
     if (baitscr) baitscr->counter = 0;
     rotate = false;

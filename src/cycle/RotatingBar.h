@@ -42,7 +42,7 @@ public:
     std::string keyPerfect = "PERFECT";
     bool isStartLine = false;
 
-    // Bound to the tap control of the idle screen.
+    // Bound to the tap control of the idle screen. Does nothing while the bar stands still.
     void onStopRotating();
     void StartLineSound(bool isDelay);
     void StopLineSound();

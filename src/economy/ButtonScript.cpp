@@ -69,7 +69,12 @@ void ButtonScript::LateUpdate() {
             image->SetSprite(look.button->interactable() ? look.normal : disabledSprite);
 }
 
-void ButtonScript::Update() { moneyViewer.UpdateMoney(); }
+void ButtonScript::Update() {
+    moneyViewer.UpdateMoney();
+    // A step is offered for an ad only while one is ready: when the ad goes (shown elsewhere, or
+    // never loaded) the step costs coins again, and when one loads it is offered again.
+    if (moveScript && OruAdsManager::IsAvailableRewarded() != moveScript->rewardedReadyAtRefresh) Refresh();
+}
 
 void ButtonScript::OnDestroy() { moneyViewer.Detach(); }
 

@@ -18,6 +18,7 @@
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
@@ -65,6 +66,7 @@ int Multiplied(int amount, int factor) {
 }  // namespace
 
 Routine MoveScript::countingFish() {
+    catchPayout = CatchPayout::Revealing;
     if (rotatingBar && rotatingBar->textBar) rotatingBar->textBar->SetActive(false);
     co_await WaitForSeconds{0.5};
     if (money) money->gameObject().SetActive(true);
@@ -74,8 +76,11 @@ Routine MoveScript::countingFish() {
 
     const bool caughtAny = baitScript && !baitScript->Catched.empty();
     if (!caughtAny) {
+        catchPayout = CatchPayout::None;
         if (ui) ui->SetActive(true);
     } else {
+        catchPayout = CatchPayout::Offered;
+        ++catchPayoutNumber;
         if (collectCatchBar) collectCatchBar->SetActive(true);
         const bool adReady = OruAdsManager::IsAvailableRewarded();
         if (btnDoubleEarn) btnDoubleEarn->SetInteractable(adReady);
@@ -243,15 +248,32 @@ void MoveScript::UpdtEarn() {
     }
 }
 
+bool MoveScript::CatchOffered(int number) const {
+    return catchPayout == CatchPayout::Offered && catchPayoutNumber == number;
+}
+
+void MoveScript::SavePayout(int64_t amount) {
+    const int64_t balance = baitScript ? baitScript->earnings : 0;
+    Log::Info("payout of " + std::to_string(amount) + " coins: balance " + std::to_string(balance));
+    // The commit runs on the writer thread; its line comes only once the coins would survive the
+    // process being killed, and no frame waits for the disk meanwhile.
+    const int casts = DataManager::Instance()->CatchCount();
+    Preferences::Save([balance, casts] {
+        Log::Info("payout saved: balance " + std::to_string(balance) + ", casts " + std::to_string(casts));
+    });
+}
+
 void MoveScript::PayCatch(PayoutTally& tally) {
+    if (catchPayout != CatchPayout::Offered) return;
+    catchPayout = CatchPayout::None;
     const int amount = baitScript ? baitScript->totalEarningSingleCatch : 0;
     const int64_t balance = baitScript ? baitScript->earnings : 0;
     Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(balance + amount)));
-    Preferences::Save();
     if (baitScript) {
         baitScript->AddMoney(amount);
         baitScript->totalEarningSingleCatch = 0;
     }
+    SavePayout(amount);
     ++tally.count;
     tally.coins += amount;
     if (niceFishing) niceFishing->SetActive(false);
@@ -263,40 +285,49 @@ void MoveScript::PayCatch(PayoutTally& tally) {
 }
 
 void MoveScript::CollectMoney() {
+    if (catchPayout != CatchPayout::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
     PayCatch(paidPlain);
     AdsController::Instance()->ShowAdsCheck();
 }
 
 void MoveScript::CollectMoneyX2() {
+    if (catchPayout != CatchPayout::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
     CheckUpgradeButtons();
     RewardVideoMoney();
 }
 
 void MoveScript::CollectMoneyX3() {
+    if (catchPayout != CatchPayout::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
     CheckUpgradeButtons();
     RewardVideoMoneyx3();
 }
 
+// The ad's callbacks name the payout they were asked for: one that arrives after it was paid,
+// even after the next catch is on offer, pays nothing.
 void MoveScript::RewardVideoMoney() {
     OruAdsManager* ads = OruAdsManager::Instance;
     if (!ads) return NotGiveRewardMoney();
     Ref<MoveScript> self(this);
-    ads->ShowRewarded([self] { if (self) self->GiveRewardMoney(); }, [self] { if (self) self->NotGiveRewardMoney(); },
-                      nullptr);
+    const int number = catchPayoutNumber;
+    ads->ShowRewarded([self, number] { if (self && self->CatchOffered(number)) self->GiveRewardMoney(); },
+                      [self, number] { if (self && self->CatchOffered(number)) self->NotGiveRewardMoney(); }, nullptr);
 }
 
 void MoveScript::RewardVideoMoneyx3() {
     OruAdsManager* ads = OruAdsManager::Instance;
     if (!ads) return NotGiveRewardMoneyx3();
     Ref<MoveScript> self(this);
-    ads->ShowRewarded([self] { if (self) self->GiveRewardMoneyx3(); },
-                      [self] { if (self) self->NotGiveRewardMoneyx3(); }, nullptr);
+    const int number = catchPayoutNumber;
+    ads->ShowRewarded([self, number] { if (self && self->CatchOffered(number)) self->GiveRewardMoneyx3(); },
+                      [self, number] { if (self && self->CatchOffered(number)) self->NotGiveRewardMoneyx3(); },
+                      nullptr);
 }
 
 void MoveScript::GiveRewardMoney() {
+    if (catchPayout != CatchPayout::Offered) return;
     if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, 2);
     PayCatch(paidX2);
 }
@@ -304,6 +335,7 @@ void MoveScript::GiveRewardMoney() {
 void MoveScript::NotGiveRewardMoney() { PayCatch(paidPlain); }
 
 void MoveScript::GiveRewardMoneyx3() {
+    if (catchPayout != CatchPayout::Offered) return;
     if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, 3);
     PayCatch(paidX3);
 }

@@ -5,8 +5,12 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
+int32_t MoneyStore::LowBits(int64_t balance) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(balance)));
+}
+
 void MoneyStore::Store(int64_t balance) {
-    Engine::Preferences::SetInt("Money1", static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(balance))));
+    Engine::Preferences::SetInt("Money1", LowBits(balance));
     Engine::Preferences::SetString("Money64", std::to_string(balance));
 }
 
@@ -20,9 +24,15 @@ std::optional<int64_t> MoneyStore::Parse(const std::string& text) {
 }
 
 int64_t MoneyStore::Load() {
+    const int32_t low = Engine::Preferences::GetInt("Money1", 0);
     if (Engine::Preferences::HasKey("Money64")) {
-        if (auto full = Parse(Engine::Preferences::GetString("Money64"))) return *full;
+        if (auto full = Parse(Engine::Preferences::GetString("Money64"))) {
+            // Written together, the two agree in the low 32 bits. When they do not, a build that
+            // knows only "Money1" has played since, and its balance is the newer one.
+            if (!Engine::Preferences::HasKey("Money1") || LowBits(*full) == low) return *full;
+            return static_cast<int64_t>(low);
+        }
         Engine::Log::Warning("Money64 is not a whole number; the balance is read from Money1");
     }
-    return static_cast<int64_t>(Engine::Preferences::GetInt("Money1", 0));
+    return static_cast<int64_t>(low);
 }

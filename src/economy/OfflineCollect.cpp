@@ -12,30 +12,36 @@
 
 using namespace Engine;
 
+// The bar's amount is paid once: the first collect takes it, and the stamp written with it starts
+// the next absence.
 void MoveScript::PayOffline() {
+    if (!OfflineEarningTimer::IsOffered()) return;
     const int64_t amount = OfflineEarningTimer::totalEarned;
+    OfflineEarningTimer::totalEarned = 0;
+    OfflineEarningTimer::isGet = true;
     const int64_t balance = baitScript ? baitScript->earnings : 0;
     Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(balance + amount)));
     if (offlineEarn) offlineEarn->StampNow();
-    Preferences::Save();
+    if (baitScript) baitScript->AddMoney(amount);
+    SavePayout(amount);
     if (niceFishing) niceFishing->SetActive(false);
     if (totalEarnedText) totalEarnedText->gameObject().SetActive(false);
     if (collectEarningBar) collectEarningBar->SetActive(false);
-    if (baitScript) baitScript->AddMoney(amount);
     ++paidOffline.count;
     paidOffline.coins += amount;
     CheckUpgradeButtons();
     if (ui) ui->SetActive(true);
     DataManager::Instance()->panelPromoShowed(true);
-    OfflineEarningTimer::isGet = true;
 }
 
 void MoveScript::CollectEarnings() {
+    if (!OfflineEarningTimer::IsOffered()) return;
     SoundPlayer::PlayOneShot(clipCollect);
     PayOffline();
 }
 
 void MoveScript::CollectEarningsX2() {
+    if (!OfflineEarningTimer::IsOffered()) return;
     SoundPlayer::PlayOneShot(clipCollect);
     CheckUpgradeButtons();
     RewardVideoEarn();
@@ -53,6 +59,7 @@ void MoveScript::RewardVideoEarn() {
 }
 
 void MoveScript::GiveReward() {
+    if (!OfflineEarningTimer::IsOffered()) return;
     OfflineEarningTimer::totalEarned = OfflineEarningTimer::EarningsFor(OfflineEarningTimer::totalEarned, 2);
     NotGiveReward();
 }

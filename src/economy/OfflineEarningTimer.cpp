@@ -68,7 +68,10 @@ void OfflineEarningTimer::Update() {
     if (!isGet) return;
     timer -= Time::deltaTime();
     if (timer < 0.0f) {
+        // Saved at once: a stamp only in memory would let a crash count this playing time as an
+        // absence at the next start.
         StampNow();
+        Preferences::Save();
         timer = kStampInterval;
     }
 }

@@ -33,6 +33,8 @@ public:
     // Stamps are written; false while the bar waits, so that quitting without collecting pays the
     // whole absence again at the next start.
     static inline bool isGet = true;
+    // The bar offers an amount that has not been paid yet.
+    static bool IsOffered() { return !isGet; }
 
     // minutes × rate, kept at the largest 32-bit amount rather than wrapping into a negative one
     // after a long absence at a high rate.

@@ -31,6 +31,9 @@ struct State {
     std::array<bool, kKeys> keyHeld{};
     std::array<bool, kKeys> keyDown{};
     std::array<bool, kKeys> keyUp{};
+    std::array<bool, kKeys> capturedDown{};
+    const void* keyOwner = nullptr;    // holds the keyboard now
+    const void* frameOwner = nullptr;  // held it when this frame's keys came in
     bool mouseHeld = false;
     bool mouseDown = false;
     bool mouseUp = false;
@@ -79,9 +82,21 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
 Vec2 Input::mousePosition() { return S().mouse; }
 
-bool Input::GetKeyDown(Key key) { return S().keyDown[Index(key)]; }
-bool Input::GetKey(Key key) { return S().keyHeld[Index(key)]; }
-bool Input::GetKeyUp(Key key) { return S().keyUp[Index(key)]; }
+bool Input::GetKeyDown(Key key) { return !S().keyOwner && S().keyDown[Index(key)]; }
+bool Input::GetKey(Key key) { return !S().keyOwner && !S().frameOwner && S().keyHeld[Index(key)]; }
+bool Input::GetKeyUp(Key key) { return !S().keyOwner && S().keyUp[Index(key)]; }
+
+void Input::CaptureKeys(const void* owner) { S().keyOwner = owner; }
+
+void Input::ReleaseKeys(const void* owner) {
+    if (S().keyOwner == owner) S().keyOwner = nullptr;
+}
+
+bool Input::keysCaptured() { return S().keyOwner != nullptr; }
+
+bool Input::GetCapturedKeyDown(const void* owner, Key key) {
+    return owner && S().frameOwner == owner && S().capturedDown[Index(key)];
+}
 
 void Input::PointerDown(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Down, pointerId, position, Key::Count}); }
 void Input::PointerMove(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Move, pointerId, position, Key::Count}); }
@@ -153,6 +168,14 @@ void Input::BeginFrame() {
         }
     }
     s.queue.clear();
+
+    s.frameOwner = s.keyOwner;
+    s.capturedDown.fill(false);
+    if (s.frameOwner) {
+        s.capturedDown = s.keyDown;
+        s.keyDown.fill(false);
+        s.keyUp.fill(false);
+    }
 
     s.touches.clear();
     for (const Finger& f : s.fingers) s.touches.push_back({f.id, f.position, f.position - f.framePosition, f.phase});

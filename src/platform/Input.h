@@ -36,9 +36,21 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
 
+    // False for every key while something holds the keyboard (below).
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
+
+    // A modal layer (a full-screen ad) holds the keyboard: while it does, the keys of each frame
+    // reach it alone, through GetCapturedKeyDown, and every other reader sees none. A press that
+    // arrived while the keyboard was held stays used up for the rest of its frame, even when the
+    // holder lets go in that frame, so one press never acts on the layer and on what lies beneath.
+    // A later holder takes over from an earlier one; letting go is for the current holder only.
+    static void CaptureKeys(const void* owner);
+    static void ReleaseKeys(const void* owner);
+    static bool keysCaptured();
+    // The key went down in this frame while `owner` held the keyboard.
+    static bool GetCapturedKeyDown(const void* owner, Key key);
 
     // Event intake (backends, scripted input, tests).
     static void PointerDown(int pointerId, Vec2 position);

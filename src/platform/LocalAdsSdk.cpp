@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -21,6 +22,8 @@ constexpr Vec2 kBannerSize{960.0f, 150.0f};
 }  // namespace
 
 void LocalAdsSdk::Awake() { random_.seed(seed); }
+
+void LocalAdsSdk::OnDestroy() { Input::ReleaseKeys(this); }
 
 void LocalAdsSdk::SetSdkKey(const std::string& key) { keySet_ = !key.empty(); }
 
@@ -67,6 +70,7 @@ void LocalAdsSdk::Show(const std::string& id, Kind kind) {
         return;
     }
     showing_ = kind;
+    Input::CaptureKeys(this);
     showingId_ = id;
     shownAt_ = Time::unscaledTime();
     rewardGranted_ = false;
@@ -87,13 +91,17 @@ int LocalAdsSdk::secondsLeft() const {
     return left > 0.0 ? static_cast<int>(std::ceil(left)) : 0;
 }
 
-void LocalAdsSdk::CloseAd() {
-    if (showing_ == Kind::None) return;
+bool LocalAdsSdk::closable() const {
     // An interstitial holds the screen until its countdown is over, as real ones do.
-    if (showing_ == Kind::Interstitial && secondsLeft() > 0) return;
+    return showing_ == Kind::Rewarded || (showing_ == Kind::Interstitial && secondsLeft() == 0);
+}
+
+void LocalAdsSdk::CloseAd() {
+    if (!closable()) return;
     const Kind kind = showing_;
     const std::string id = showingId_;
     showing_ = Kind::None;
+    Input::ReleaseKeys(this);
     if (screen_) screen_->SetActive(false);
     Post([this, id, kind] {
         IdEvent& hidden = kind == Kind::Rewarded ? onRewardedHidden : onInterstitialHidden;
@@ -189,7 +197,7 @@ void LocalAdsSdk::RefreshOverlay() {
     if (showing_ == Kind::None) return;
     const int left = secondsLeft();
     if (countdown_) countdown_->SetText(left > 0 ? std::to_string(left) : "");
-    if (close_) close_->gameObject().SetActive(showing_ == Kind::Rewarded || left == 0);
+    if (close_) close_->gameObject().SetActive(closable());
     if (showing_ == Kind::Rewarded && left == 0 && !rewardGranted_) {
         rewardGranted_ = true;
         if (title_) title_->SetText("Reward earned");
@@ -198,6 +206,13 @@ void LocalAdsSdk::RefreshOverlay() {
             if (onRewardedReceivedReward) onRewardedReceivedReward(id, "reward", 1);
         });
     }
+}
+
+void LocalAdsSdk::TakeKeys() {
+    if (showing_ == Kind::None) return;
+    const bool confirm = Input::GetCapturedKeyDown(this, Key::Space) || Input::GetCapturedKeyDown(this, Key::Enter);
+    const bool cancel = Input::GetCapturedKeyDown(this, Key::Escape);
+    if ((confirm && secondsLeft() == 0) || (cancel && closable())) CloseAd();
 }
 
 void LocalAdsSdk::Update() {
@@ -221,7 +236,10 @@ void LocalAdsSdk::Update() {
             }
         });
     }
+    // The overlay first, so that a key in the frame the countdown runs out closes an ad that has
+    // just granted its reward.
     RefreshOverlay();
+    TakeKeys();
     // Handlers may post further events; those wait for the next frame.
     std::vector<std::function<void()>> due;
     due.swap(events_);

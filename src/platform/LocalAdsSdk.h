@@ -26,6 +26,10 @@ class Text;
 // only when the countdown has run out; closing it earlier ends it without one. An interstitial can
 // be closed once its countdown is over. A banner is a strip at its position.
 //
+// An ad on screen takes every key, as a phone's full-screen ad takes every touch: Space and Enter
+// close it once its countdown is over, Escape whenever its close button shows (a rewarded ad's
+// from the start, without the reward while the countdown runs); nothing reaches the game beneath.
+//
 // All clocks are unscaled: the game sets the time scale to 0 while an ad shows. Events are queued
 // and delivered from this component's frame handler.
 class LocalAdsSdk : public Component, public AdsSdk {
@@ -63,6 +67,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     enum class Kind { None, Interstitial, Rewarded };
@@ -77,6 +82,8 @@ private:
     void Show(const std::string& id, Kind kind);
     void BuildOverlay();
     void RefreshOverlay();
+    void TakeKeys();
+    bool closable() const;
     float FillRate() const;
     float LoadLatency() const;
 

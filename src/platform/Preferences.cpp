@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -345,19 +346,35 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    void Submit(Snapshot snapshot) {
+    // Returns the number of the commit that will carry the snapshot.
+    uint64_t Submit(Snapshot snapshot) {
+        uint64_t number = 0;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(snapshot));
-            ++submitted_;
+            number = ++submitted_;
         }
         wake_.notify_one();
+        return number;
     }
 
-    void WaitForAll() {
+    uint64_t LastSubmitted() {
+        std::lock_guard lock(mutex_);
+        return submitted_;
+    }
+
+    // Every snapshot up to this number is in the file.
+    uint64_t CommittedThrough() {
+        std::lock_guard lock(mutex_);
+        return committedThrough_;
+    }
+
+    // True when nothing queued so far waits for a retry after a failed commit.
+    bool WaitForAll() {
         std::unique_lock lock(mutex_);
         const uint64_t target = submitted_;
         done_.wait(lock, [&] { return finished_ >= target; });
+        return !retryPending_;
     }
 
 private:
@@ -384,6 +401,8 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 finished_ = batchEnd;
+                retryPending_ = unsaved.has_value();
+                if (!retryPending_) committedThrough_ = batchEnd;
             }
             done_.notify_all();
         }
@@ -449,6 +468,8 @@ private:
     std::vector<Snapshot> queue_;
     uint64_t submitted_ = 0;
     uint64_t finished_ = 0;
+    uint64_t committedThrough_ = 0;
+    bool retryPending_ = false;
     bool stopping_ = false;
     std::thread thread_;  // last, so it starts once everything it uses exists
 };
@@ -460,6 +481,8 @@ struct State {
     bool clearAll = false;
     fs::path filePath;
     std::unique_ptr<Writer> writer;
+    // Callbacks waiting for the commit of the given number, in order.
+    std::deque<std::pair<uint64_t, std::function<void()>>> commitCallbacks;
 };
 
 // Never destroyed: a game that exits without Close() must not join the writer during static
@@ -481,6 +504,23 @@ const T* Find(const std::string& key) {
     const State& state = TheState();
     const auto it = state.values.find(key);
     return it == state.values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// Hands every change since the last submit to the writer; returns the number of the commit that
+// carries them (the last one submitted when nothing changed).
+uint64_t SubmitChanges() {
+    State& state = TheState();
+    if (!state.writer) return 0;
+    if (state.dirty.empty() && !state.clearAll) return state.writer->LastSubmitted();
+    Snapshot snapshot;
+    snapshot.clearAll = state.clearAll;
+    for (const std::string& key : state.dirty) {
+        const auto it = state.values.find(key);
+        snapshot.changes.emplace(key, it == state.values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+    state.dirty.clear();
+    state.clearAll = false;
+    return state.writer->Submit(std::move(snapshot));
 }
 
 }  // namespace
@@ -529,6 +569,9 @@ void Preferences::Close() {
     State& state = TheState();
     if (!state.writer) return;
     Save();
+    state.writer->WaitForAll();
+    RunCommitCallbacks();
+    state.commitCallbacks.clear();
     state.writer.reset();
     state.filePath.clear();
 }
@@ -585,23 +628,30 @@ void Preferences::DeleteAll() {
     state.clearAll = true;
 }
 
-void Preferences::Save() {
+void Preferences::Save() { SubmitChanges(); }
+
+void Preferences::Save(std::function<void()> onCommitted) {
     State& state = TheState();
-    if (!state.writer || (state.dirty.empty() && !state.clearAll)) return;
-    Snapshot snapshot;
-    snapshot.clearAll = state.clearAll;
-    for (const std::string& key : state.dirty) {
-        const auto it = state.values.find(key);
-        snapshot.changes.emplace(key, it == state.values.end() ? std::nullopt : std::optional<Value>(it->second));
-    }
-    state.dirty.clear();
-    state.clearAll = false;
-    state.writer->Submit(std::move(snapshot));
+    if (!state.writer) return;
+    const uint64_t number = SubmitChanges();
+    if (onCommitted) state.commitCallbacks.emplace_back(number, std::move(onCommitted));
 }
 
-void Preferences::WaitForCommit() {
+void Preferences::RunCommitCallbacks() {
     State& state = TheState();
-    if (state.writer) state.writer->WaitForAll();
+    if (state.commitCallbacks.empty() || !state.writer) return;
+    const uint64_t committed = state.writer->CommittedThrough();
+    while (!state.commitCallbacks.empty() && state.commitCallbacks.front().first <= committed) {
+        std::function<void()> callback = std::move(state.commitCallbacks.front().second);
+        state.commitCallbacks.pop_front();
+        callback();
+    }
+}
+
+
+bool Preferences::WaitForCommit() {
+    State& state = TheState();
+    return state.writer && state.writer->WaitForAll();
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -42,8 +43,16 @@ public:
     // Queues every change made since the last Save() for one atomic commit and returns at once.
     // Once that commit finishes, the changes survive a crash or a killed process.
     static void Save();
+    // Save(), then onCommitted on the main thread at the first frame after that commit is in the
+    // file (a failed commit is retried with the next one, and its callback waits for the retry).
+    // Never called when no file is open or the changes are lost at Close().
+    static void Save(std::function<void()> onCommitted);
+    // Runs the callbacks of commits that have finished; the frame loop calls it once a frame.
+    static void RunCommitCallbacks();
     // Blocks until every Save() started so far has been committed (or has failed and been logged).
-    static void WaitForCommit();
+    // True when every change saved so far is in the file; false after a failed commit (its changes
+    // wait for the next one) and when no file is open.
+    static bool WaitForCommit();
 };
 
 }  // namespace Engine

@@ -35,11 +35,17 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 
 void MarkUnreadable(SpriteFile& file, const char* reason) {
     file.unreadable = true;
-    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + file.file.string() + ")");
+    const std::string where = file.encoded ? std::string("in memory") : file.file.string();
+    Log::Warning("sprite '" + file.path + "' cannot be drawn: " + reason + " (" + where + ")");
 }
 
-bool ReadBytes(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
+// The file's bytes, or the picture held in memory.
+bool ReadBytes(const SpriteFile& file, std::string& out) {
+    if (file.encoded) {
+        out = *file.encoded;
+        return true;
+    }
+    std::ifstream in(file.file, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
     all << in.rdbuf();
@@ -98,7 +104,7 @@ bool Inspect(SpriteFile& file) {
     if (file.inspected) return !file.unreadable;
     file.inspected = true;
     std::string svg;
-    if (!ReadBytes(file.file, svg)) {
+    if (!ReadBytes(file, svg)) {
         MarkUnreadable(file, "file missing or unreadable");
         return false;
     }
@@ -251,7 +257,7 @@ SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
     SDL_Surface* surface = nullptr;
     if (file.vector) {
         std::string svg;
-        if (!ReadBytes(file.file, svg)) {
+        if (!ReadBytes(file, svg)) {
             MarkUnreadable(file, "file missing or unreadable");
             return nullptr;
         }
@@ -261,7 +267,13 @@ SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
             if (surface) RasterCache::Write(svg, rasterWidth, surface);
         }
     } else {
-        surface = IMG_Load(file.file.c_str());
+        SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
+                                     : SDL_RWFromFile(file.file.c_str(), "rb");
+        if (!rw) {
+            MarkUnreadable(file, "file missing or unreadable");
+            return nullptr;
+        }
+        surface = IMG_Load_RW(rw, 1);
         if (!surface) MarkUnreadable(file, IMG_GetError());
     }
     if (!surface) return nullptr;

@@ -61,6 +61,14 @@ Routine::promise_type::AwaitRoutine Routine::promise_type::await_transform(Routi
     return await_transform(scheduler->Start(owner, std::move(child)));
 }
 
+Routine::promise_type::AwaitDownload Routine::promise_type::await_transform(Download d) {
+    if (!d.done()) {
+        wait = Wait::Download;
+        download = d;
+    }
+    return {std::move(d)};
+}
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
@@ -99,6 +107,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::Resume(Entry& entry) {
     entry.running = true;
     entry.handle.promise().wait = Routine::Wait::None;
+    entry.handle.promise().download = Download();
     entry.handle.resume();
     entry.running = false;
     if (entry.stopped || entry.handle.done()) Finish(entry);
@@ -170,6 +179,8 @@ bool RoutineScheduler::Ready(const Entry& entry) const {
         case Routine::Wait::Frame: return laterFrame;
         case Routine::Wait::Until: return laterFrame && (!promise.condition || promise.condition());
         case Routine::Wait::Routine: return false;
+        // Downloads end in the step just before the routines, so the waiter goes on in that frame.
+        case Routine::Wait::Download: return promise.download.done();
     }
     return false;
 }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/network/Download.h"
+
 namespace Engine {
 
 class Component;
@@ -41,7 +43,7 @@ private:
 // The return type of a routine: a C++20 coroutine that a component starts with StartRoutine.
 class [[nodiscard]] Routine {
 public:
-    enum class Wait { None, Seconds, Realtime, Frame, Until, Routine };
+    enum class Wait { None, Seconds, Realtime, Frame, Until, Routine, Download };
 
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
@@ -52,6 +54,7 @@ public:
         int64_t afterFrame = 0;
         std::function<bool()> condition;
         uint64_t awaited = 0;
+        Download download;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -70,6 +73,13 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
+        struct AwaitDownload {
+            Download download;
+            bool await_ready() const noexcept { return download.done(); }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            // A copy: the handle the routine awaited may be a temporary that is gone by then.
+            DownloadResult await_resume() const { return download.result(); }
+        };
 
         Suspend await_transform(WaitForSeconds w);
         Suspend await_transform(WaitForSecondsRealtime w);
@@ -78,6 +88,8 @@ public:
         AwaitRoutine await_transform(RoutineHandle handle);
         // Starts the routine under the same owner and waits until it ends.
         AwaitRoutine await_transform(Routine child);
+        // Waits until the download ends (at the routines step of that frame) and gives its result.
+        AwaitDownload await_transform(Download download);
     };
 
     using Handle = std::coroutine_handle<promise_type>;

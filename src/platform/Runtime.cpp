@@ -9,6 +9,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/network/Downloads.h"
 
 namespace Engine {
 
@@ -36,6 +37,8 @@ void Runtime::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     scene_->ApplicationQuit();
+    // Callbacks of downloads still under way would reach into the scene that is about to go.
+    Downloads::CancelAll();
     // Quitting normally saves; Close waits until the writer has put everything on disk.
     if (Preferences::IsOpen()) Preferences::Close();
     const Scene* mine = scene_.get();
@@ -99,6 +102,10 @@ bool Runtime::Frame() {
     if (steps == options_.maxPhysicsStepsPerFrame) physicsAccumulator_ = std::min<double>(physicsAccumulator_, Time::kFixedDeltaTime);
 
     scene.RunUpdate();
+    // A window's frame already takes real time; a headless frame waits for the network a little,
+    // so that a server's answer arrives after about as many frames as it took seconds.
+    Downloads::Poll(options_.headless ? options_.frameTime : 0.0);
+    Preferences::RunCommitCallbacks();
     scene.RunRoutines();
     scene.RunLateUpdate();
     scene.RunAfterLateUpdate();

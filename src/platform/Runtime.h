@@ -34,7 +34,8 @@ struct ScriptedInput {
 
 // The frame loop: owns the scene and the backend, and runs frames in this order:
 // input → physics steps (fixed-step accumulator; each: handlers, world, triggers) → every-frame
-// handlers → routines and delayed calls → after-frame handlers → tweens → draw → deferred destroys.
+// handlers → downloads, then routines and delayed calls → after-frame handlers → tweens → draw →
+// deferred destroys.
 class Runtime {
 public:
     explicit Runtime(const RuntimeOptions& options);

@@ -14,6 +14,7 @@ namespace {
 struct SpriteFiles {
     std::deque<SpriteFile> records;  // a deque keeps every record where it is as it grows
     std::unordered_map<std::string, SpriteFile*> byFile;
+    std::unordered_multimap<size_t, SpriteFile*> byContent;  // in-memory pictures, by a hash of their bytes
 };
 
 SpriteFiles& Files() {
@@ -44,7 +45,32 @@ SpriteFile* Intern(std::string_view path) {
     return it->second;
 }
 
+SpriteFile* InternEncoded(std::shared_ptr<const std::string> encoded, std::string_view name, float aspect) {
+    SpriteFiles& files = Files();
+    const size_t hash = std::hash<std::string>{}(*encoded);
+    const auto [first, last] = files.byContent.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (*it->second->encoded == *encoded) return it->second;
+    SpriteFile& record = files.records.emplace_back();
+    record.index = static_cast<uint32_t>(files.records.size() - 1);
+    record.path = std::string(name);
+    record.aspect = aspect;
+    record.encoded = std::move(encoded);
+    files.byContent.emplace(hash, &record);
+    return &record;
+}
+
 }  // namespace
+
+Sprite Sprite::FromEncodedImage(std::shared_ptr<const std::string> encoded, std::string_view name, float aspect,
+                                Vec2 size, Vec2 pivot) {
+    Sprite sprite;
+    if (!encoded || encoded->empty()) return sprite;
+    sprite.file_ = InternEncoded(std::move(encoded), name, aspect);
+    sprite.size_ = size;
+    sprite.pivot_ = pivot;
+    return sprite;
+}
 
 Sprite::Sprite(std::string_view path, Vec2 size, Vec2 pivot)
     : file_(path.empty() ? nullptr : Intern(path)), size_(size), pivot_(pivot) {}

@@ -23,6 +23,7 @@ struct SpriteFile {
     bool unreadable = false;      // reading failed once; it is not retried and was reported once
     bool inspected = false;       // the SVG was read once for its size and whether it is a gradient
     std::shared_ptr<const SvgGradient> gradient;  // set when the SVG is one plain vertical gradient
+    std::shared_ptr<const std::string> encoded;  // a picture held in memory (downloaded); no file then
 };
 
 // An image from the assets folder (SVG or PNG) with its size in world units and its pivot, the point
@@ -32,6 +33,11 @@ class Sprite {
 public:
     Sprite() = default;  // empty: draws nothing
     explicit Sprite(std::string_view path, Vec2 size = {1.0f, 1.0f}, Vec2 pivot = {0.5f, 0.5f});
+    // A bitmap held in memory (PNG or JPEG bytes that PictureDecoder checked), `aspect` its width
+    // over its height. The same bytes give the same record, so a picture downloaded again costs no
+    // more memory; records live for the run like those of files.
+    static Sprite FromEncodedImage(std::shared_ptr<const std::string> encoded, std::string_view name, float aspect,
+                                   Vec2 size = {1.0f, 1.0f}, Vec2 pivot = {0.5f, 0.5f});
 
     bool empty() const { return file_ == nullptr; }
     // The path as given; empty for an empty sprite.

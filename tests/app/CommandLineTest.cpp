@@ -9,7 +9,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     CommandLine cli;
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "120", "--seed=18446744073709551615", "--dev",
                                             "--data-dir", "/tmp/x", "--screenshot=a.png", "--lang", "Russian",
-                                            "--input", "play.txt", "--clock-offset=-180"},
+                                            "--input", "play.txt", "--clock-offset=-180", "--offline"},
                                            cli);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(cli.headless);
@@ -21,13 +21,14 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(cli.language, "Russian");
     EXPECT_EQ(cli.inputFile, "play.txt");
     EXPECT_EQ(cli.clockOffset, -180);
+    EXPECT_TRUE(cli.offline);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "99999999999999999999"}, {"--seed", ""},
         {"--data-dir", ""}, {"--screenshot", ".png"}, {"--dev=1"}, {"-x"}, {"headless"},
-        {"--clock-offset", "1.5"}, {"--clock-offset", "99999999999"},
+        {"--clock-offset", "1.5"}, {"--clock-offset", "99999999999"}, {"--offline=yes"},
     };
     for (const auto& args : bad) {
         CommandLine cli;

@@ -34,7 +34,6 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
 
     for (Take take : {Take::Plain, Take::Double, Take::Triple}) {
         SCOPED_TRACE(static_cast<int>(take));
-        s.bar().rotate = false;
         s.bar().transform().SetLocalRotation(80.0f);
         s.bar().onStopRotating();
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));

@@ -124,6 +124,32 @@ TEST_F(UpgradePanelTest, AnOfferedStepIsGrantedByTheAdWithoutCoins) {
     EXPECT_FALSE(Preferences::HasKey("Money"));
 }
 
+// The ad offer of a step lasts only while an ad is ready: without one the step shows its price and
+// a tap buys it with coins; when an ad loads, the offer is back. No refresh is asked for.
+TEST_F(UpgradePanelTest, AnAdOfferedStepFollowsTheAdAndCostsCoinsWithoutOne) {
+    struct ReleaseBuild {
+        bool was = Device::isDevelopmentBuild();
+        ReleaseBuild() { Device::SetDevelopmentBuild(false); }
+        ~ReleaseBuild() { Device::SetDevelopmentBuild(was); }
+    } release;
+    config.upgradesConfig.rewardUpgradeCount = 3;
+    data().numLength = 1;  // the next step is the third
+    const int price = data().GetPriceLength();
+    s.bait().AddMoney(price + 100);
+    for (const bool ready : {true, false, true, false}) {
+        sdk.rewardedReady = ready;
+        s.game.Frames(1);
+        EXPECT_EQ(s.hook().rewLength->activeSelf(), ready) << ready;
+        EXPECT_EQ(panel().DepthPrice->gameObject().activeSelf(), !ready) << ready;
+        EXPECT_TRUE(panel().lengthButton->interactable()) << ready;
+    }
+    s.Tap(190, 1670);  // the length button
+    s.game.Frames(6);
+    EXPECT_EQ(data().numLength, 2);
+    EXPECT_EQ(s.bait().earnings, 100);
+    EXPECT_EQ(sdk.Count("show rewarded " + OruAdsManager::Instance->maxRewardedId), 0) << "no ad was asked for";
+}
+
 TEST_F(UpgradePanelTest, TheLabelsKeepTheirFirstFormsUntilTheFirstRefresh) {
     EXPECT_EQ(panel().DepthValue->text(), "+ " + std::to_string(data().GetLengthValue()) + "m");
     EXPECT_EQ(panel().StrengthValue->text(), "+ " + std::to_string(data().GetCatchValue()) + " Fishes");

@@ -165,4 +165,30 @@ TEST_F(SavedBalanceTest, ASaveWithoutTheFullBalanceReadsTheLow32BitsSignExtended
     }
 }
 
+// Older builds know only "Money1". Whichever build played last decides the balance at the next
+// start: "Money64" only while "Money1" still holds its low 32 bits.
+TEST_F(SavedBalanceTest, TheBuildThatPlayedLastDecidesTheBalance) {
+    // This build saves three billion coins; an older one then plays and leaves 700 in "Money1".
+    s.bait().AddMoney(3000000000);
+    Restart();
+    Preferences::SetInt("Money1", 700);
+    Restart();
+    EXPECT_EQ(s.bait().earnings, 700) << "the older build's balance is the newer truth";
+    EXPECT_EQ(Preferences::GetString("Money64"), "700") << "and both keys agree again";
+
+    // The other order: an older build leaves 500, then this one plays up to three billion.
+    Preferences::SetInt("Money1", 500);
+    Preferences::DeleteKey("Money64");
+    Restart();
+    EXPECT_EQ(s.bait().earnings, 500);
+    s.bait().AddMoney(3000000000 - 500);
+    Restart();
+    EXPECT_EQ(s.bait().earnings, 3000000000);
+
+    // A save with the full balance alone has nothing to contradict it.
+    Preferences::DeleteKey("Money1");
+    Restart();
+    EXPECT_EQ(s.bait().earnings, 3000000000);
+}
+
 }  // namespace

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/Process.h"
 
 extern char** environ;
 
@@ -97,64 +98,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// The helper program, with its stdout readable line by line; killed when it goes out of scope.
-class HelperProcess {
-public:
-    explicit HelperProcess(const std::vector<std::string>& args) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "pipe2 failed";
-            return;
-        }
-        std::vector<std::string> words{REELDEEP_TEST_HELPER};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fdopen(fds[0], "r");
-    }
-
-    ~HelperProcess() {
-        if (pid_ > 0) KillAndReap();
-        if (out_) std::fclose(out_);
-    }
-
-    HelperProcess(const HelperProcess&) = delete;
-    HelperProcess& operator=(const HelperProcess&) = delete;
-
-    // The next line the helper printed, or nullopt once it has exited.
-    std::optional<std::string> ReadLine() {
-        std::string line;
-        for (int c; out_ && (c = std::fgetc(out_)) != EOF;) {
-            if (c == '\n') return line;
-            line.push_back(static_cast<char>(c));
-        }
-        return std::nullopt;
-    }
-
-    // True when the helper was still running and died of the SIGKILL.
-    bool KillAndReap() {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        const bool reaped = waitpid(pid_, &status, 0) == pid_;
-        pid_ = -1;
-        return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* out_ = nullptr;
-};
-
 fs::path NewTempDir() {
     static int counter = 0;
     const fs::path dir = fs::path(::testing::TempDir()) /
@@ -216,7 +159,7 @@ TEST_F(PreferencesTest, WorksInMemoryWithoutOpen) {
     EXPECT_EQ(Preferences::GetString("money"), "lots");
 
     Preferences::Save();
-    Preferences::WaitForCommit();
+    EXPECT_FALSE(Preferences::WaitForCommit()) << "nothing is on disk in memory mode";
     Preferences::DeleteKey("rod");
     EXPECT_FALSE(Preferences::HasKey("rod"));
     EXPECT_TRUE(Preferences::HasKey("depth"));
@@ -306,6 +249,37 @@ TEST_F(PreferencesTest, WaitForCommitLeavesTheSaveInTheFile) {
     }
 }
 
+// The payout's "saved" line hangs on this: the callback runs on the caller's thread, only once the
+// file holds the values it was queued with, and once.
+TEST_F(PreferencesTest, ACommitCallbackRunsOnceAfterItsValuesAreInTheFile) {
+    Preferences::Open(dir_);
+    SqliteFile reader(SaveFile());
+    std::vector<std::string> seen;
+    for (int round = 1; round <= 5; ++round) {
+        Preferences::SetInt("round", round);
+        Preferences::Save([&, round] {
+            const auto rows = reader.Query("SELECT value FROM prefs WHERE key = 'round'");
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_GE(std::stoi(rows[0][0]), round) << "the callback came before its commit";
+            seen.push_back(std::to_string(round));
+        });
+    }
+    EXPECT_TRUE(seen.empty()) << "Save() never runs a callback itself";
+    Preferences::WaitForCommit();
+    Preferences::RunCommitCallbacks();
+    Preferences::RunCommitCallbacks();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+    Preferences::Save([&] { seen.push_back("unchanged"); });
+    Preferences::Close();
+    EXPECT_EQ(seen.back(), "unchanged") << "Close() delivers what its last commit carried";
+
+    bool inMemory = false;
+    Preferences::Save([&] { inMemory = true; });
+    Preferences::RunCommitCallbacks();
+    EXPECT_FALSE(inMemory) << "without a file nothing is ever committed";
+}
+
 TEST_F(PreferencesTest, SavesQueuedBehindEachOtherLoseNothing) {
     Preferences::Open(dir_);
     std::map<std::string, int> expected;
@@ -344,13 +318,13 @@ TEST_F(PreferencesTest, ChangesOfAFailedCommitGoOutWithTheNextSave) {
         LogCapture log;
         Preferences::SetInt("caught", 1);
         Preferences::Save();
-        Preferences::WaitForCommit();
+        EXPECT_FALSE(Preferences::WaitForCommit()) << "the failure is reported to the caller";
         EXPECT_EQ(log.Count(LogLevel::Error, SaveFile().string()), 1);
         blocker.Exec("ROLLBACK");
     }
     Preferences::SetInt("released", 2);
     Preferences::Save();
-    Preferences::WaitForCommit();
+    EXPECT_TRUE(Preferences::WaitForCommit()) << "the retry carried both changes";
     Restart();
     EXPECT_EQ(Preferences::GetInt("caught"), 1);
     EXPECT_EQ(Preferences::GetInt("released"), 2);

@@ -19,13 +19,16 @@ std::filesystem::path NewTempFolder() {
 }  // namespace
 
 HeadlessGame::HeadlessGame(const Options& options) : options_(options) {
-    if (options_.withSaveFolder) saveFolder_ = NewTempFolder();
+    if (!options_.keptSaveFolder.empty())
+        saveFolder_ = options_.keptSaveFolder;
+    else if (options_.withSaveFolder)
+        saveFolder_ = NewTempFolder();
     Start();
 }
 
 HeadlessGame::~HeadlessGame() {
     runtime_.reset();
-    if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_);
+    if (!saveFolder_.empty() && options_.keptSaveFolder.empty()) std::filesystem::remove_all(saveFolder_);
 }
 
 void HeadlessGame::Start() {

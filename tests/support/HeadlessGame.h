@@ -11,6 +11,8 @@ class HeadlessGame {
 public:
     struct Options {
         bool withSaveFolder = false;
+        // A save folder that someone else owns: used as it is and left behind.
+        std::filesystem::path keptSaveFolder;
         uint64_t seed = 42;
         double frameTime = 1.0 / 60.0;
     };

@@ -30,9 +30,9 @@ public:
                                    {now + 0.05, Engine::ScriptedInput::Kind::PointerUp, 0, at}});
     }
 
-    // Stops the bar at `degrees` as a tap would.
+    // Stops the swinging bar at `degrees` as a tap would.
     void StopBarAt(float degrees) {
-        bar().rotate = false;
+        bar().rotate = true;
         bar().transform().SetLocalRotation(degrees);
         bar().onStopRotating();
     }

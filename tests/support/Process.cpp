@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,4 +50,44 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
+}
+
+HelperProcess::HelperProcess(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    std::vector<std::string> words{REELDEEP_TEST_HELPER};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fdopen(fds[0], "r");
+}
+
+HelperProcess::~HelperProcess() {
+    if (pid_ > 0) KillAndReap();
+    if (out_) std::fclose(out_);
+}
+
+std::optional<std::string> HelperProcess::ReadLine() {
+    std::string line;
+    for (int c; out_ && (c = std::fgetc(out_)) != EOF;) {
+        if (c == '\n') return line;
+        line.push_back(static_cast<char>(c));
+    }
+    return std::nullopt;
+}
+
+bool HelperProcess::KillAndReap() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    const bool reaped = waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

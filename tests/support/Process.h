@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,3 +15,23 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+
+// The test helper program (tests/support/TestHelper.cpp) running with `args`, its stdout readable
+// line by line; killed when it goes out of scope.
+class HelperProcess {
+public:
+    explicit HelperProcess(const std::vector<std::string>& args);
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The next line the helper printed, or nullopt once it has exited.
+    std::optional<std::string> ReadLine();
+    // True when the helper was still running and died of the SIGKILL.
+    bool KillAndReap();
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+};

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +23,10 @@
 // readiness and events the test drives. Start and Restart build the scene and run its first frame.
 class ScriptedMainScene {
 public:
-    ScriptedMainScene() : game(Options()) { Engine::Device::SetDevelopmentBuild(false); }
+    // On a save folder of its own, or on `saveFolder`, which it uses as it is and leaves behind.
+    explicit ScriptedMainScene(const std::filesystem::path& saveFolder = {}) : game(Options(saveFolder)) {
+        Engine::Device::SetDevelopmentBuild(false);
+    }
     ~ScriptedMainScene() { Engine::Device::SetDevelopmentBuild(wasDevelopment_); }
 
     void Start() {
@@ -94,9 +98,10 @@ public:
     OruAdsManager* ads = nullptr;
 
 private:
-    static HeadlessGame::Options Options() {
+    static HeadlessGame::Options Options(const std::filesystem::path& saveFolder) {
         HeadlessGame::Options options;
         options.withSaveFolder = true;
+        options.keptSaveFolder = saveFolder;
         return options;
     }
     bool wasDevelopment_ = Engine::Device::isDevelopmentBuild();

@@ -15,8 +15,12 @@
 #include <string_view>
 #include <thread>
 
+#include "ScriptedMainScene.h"
+#include "economy/LocalTimeStamp.h"
+#include "economy/OfflineEarningTimer.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/UI.h"
 
 namespace {
 
@@ -106,6 +110,44 @@ int PrefsChurn(Args args) {
     return 0;
 }
 
+// game <dir> <scenario>
+// Plays the real scene (as a release build, on the save in <dir>) through one scenario, prints
+// "balance <coins>" (after a collect: once the game has logged it saved) and idles until killed,
+// without quitting, as a crash would end it:
+//   collect-catch    a fish worth 124 is caught and the catch is collected plainly
+//   collect-offline  an hour away is collected plainly from the offline bar
+//   play-90s         90 seconds of play pass on the wall clock
+int Game(Args args) {
+    using namespace std::chrono_literals;
+    if (args.size() != 2) return 2;
+    const std::string_view scenario = args[1];
+    ScriptedMainScene s{std::filesystem::path(args[0])};
+    Engine::LogCapture log;
+    if (scenario == "collect-offline")
+        Engine::Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Engine::Time::Now() - 1h));
+    s.Start();
+    if (scenario == "collect-catch") {
+        s.HookFish(124);
+        s.StartPayout();
+        if (!s.RunUntil([&] { return s.hook().collectCatchBar->activeSelf(); }, 10.0)) return 1;
+        s.hook().btnGetCatch->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+    } else if (scenario == "collect-offline") {
+        if (!s.hook().collectEarningBar->activeSelf()) return 1;
+        s.hook().btnGetEarn->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+    } else if (scenario == "play-90s") {
+        s.game.Seconds(3.0);
+        Engine::Time::SetWallClockOffset(90s);
+        s.game.Seconds(6.0);
+    } else {
+        return 2;
+    }
+    // A collect's commit is reported a frame or so after the collect; the kill comes once it is.
+    if (scenario != "play-90s" && !s.RunUntil([&] { return log.Contains("payout saved"); }, 5.0)) return 1;
+    Report("balance " + std::to_string(s.bait().earnings));
+    IdleUntilKilled();
+    return 0;
+}
+
 struct Command {
     std::string_view name;
     std::string_view usage;
@@ -115,6 +157,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"prefs-save", "<dir> <i|f|s>:<key>=<value>...", PrefsSave},
     {"prefs-churn", "<dir> <keyCount>", PrefsChurn},
+    {"game", "<dir> collect-catch|collect-offline|play-90s", Game},
 };
 
 int Usage() {
