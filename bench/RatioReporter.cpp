@@ -1,14 +1,25 @@
 #include "RatioReporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "platform/Log.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            nanosPerIteration_[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+    for (const Run& run : runs) {
+        const double nanos = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            nanosPerIteration_[run.benchmark_name()] = nanos;
+        } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            // Repeated benchmarks are read by their median, which one disturbed repetition does not move.
+            std::string name = run.run_name.str();
+            if (const size_t repeats = name.rfind("/repeats:"); repeats != std::string::npos) name.erase(repeats);
+            nanosPerIteration_[name] = nanos;
+        }
+    }
 }
 
 void RatioReporter::Finalize() {
@@ -26,7 +37,9 @@ int RunWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std:
     Engine::Log::SetMuted(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(std::move(pairs));
+    // Colours only on a terminal, so that the ratio lines stay plain for scripts reading them.
+    RatioReporter reporter(std::move(pairs), isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

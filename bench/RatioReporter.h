@@ -8,10 +8,12 @@
 #include <vector>
 
 // Prints the usual console table, then one line per pair: "<a> / <b> = ratio" of real time per
-// iteration, so that the cost of the engine path is read against its bare baseline at a glance.
+// iteration (the median of the repetitions for a repeated benchmark), so that the cost of the engine
+// path is read against its bare baseline at a glance.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, OutputOptions options)
+        : ConsoleReporter(options), pairs_(std::move(pairs)) {}
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

@@ -17,19 +17,20 @@ using namespace Engine;
 
 namespace {
 
-const char* Opposite(const std::string& word) {
-    if (word == "left") return "right";
-    if (word == "right") return "left";
-    if (word == "up") return "down";
-    if (word == "down") return "up";
-    return "";
+// Headings in this order: the opposite of one differs from it in the lowest bit.
+const char* const kWords[] = {"left", "right", "up", "down"};
+
+// A plain loop over a handful of letters, cheaper than the library's compare for thousands of fish.
+bool Is(const std::string& text, const char* word) {
+    size_t i = 0;
+    for (; word[i] != '\0'; ++i)
+        if (i >= text.size() || text[i] != word[i]) return false;
+    return i == text.size();
 }
 
 }  // namespace
 
-void FishScript::Start() { StartRoutine(StartUp()); }
-
-Routine FishScript::StartUp() {
+void FishScript::Start() {
     if (!rigidbodyComponent) rigidbodyComponent = GetComponent<Rigidbody2D>();
     randomDirection = Random::Range(0, 100);
     hook = scene().FindWithTag("Hook");
@@ -38,31 +39,97 @@ Routine FishScript::StartUp() {
     spriteR = GetComponent<SpriteRenderer>();
     baitScript = bait ? bait->GetComponent<BaitScript>() : nullptr;
     SetRandomProperty();
-    co_await Patrol();
+    StartPatrol();
 }
 
-Routine FishScript::Patrol() {
-    while (!baited) {
-        const int64_t frame = Time::frameCount();
-        if (direction == "left" || direction == "right") {
-            const std::string first = direction;
-            co_await MoveObject(first, initSpeed);
-            MirrorX();
-            co_await MoveObject(Opposite(first), initSpeed);
-            MirrorX();
-        } else if (direction == "up" || direction == "down") {
-            const std::string first = direction;
-            co_await MoveObject(first, initSpeed);
-            MirrorY();
-            co_await MoveObject(Opposite(first), initSpeed);
-            MirrorY();
-        } else {
+void FishScript::StartPatrol() {
+    patrol_ = {};
+    patrol_.active = true;
+    RunPatrol(false);
+}
+
+void FishScript::RunPatrol(bool resumed) {
+    // Where a resumed patrol stood: in a leg, or between cycles.
+    bool inLeg = resumed && !patrol_.waitingForCycle;
+    patrol_.waitingForCycle = false;
+    while (true) {
+        if (!inLeg) {
+            if (baited) {
+                patrol_.active = false;
+                return;
+            }
+            patrol_.cycleFrame = Time::frameCount();
+            int heading = 0;
+            while (heading < 4 && !Is(direction, kWords[heading])) ++heading;
             // A word no leg knows would spin this loop forever within one frame.
-            co_return;
+            if (heading == 4) {
+                patrol_.active = false;
+                return;
+            }
+            patrol_.first = static_cast<Heading>(heading);
+            patrol_.secondLeg = false;
+            BeginLeg(patrol_.first);
+        }
+        inLeg = false;
+        while (patrol_.progress < 1.0f) {
+            if (Step()) break;
+            patrol_.lastFrame = Time::frameCount();
+            return;
+        }
+        const bool horizontal = patrol_.first == Heading::Left || patrol_.first == Heading::Right;
+        if (horizontal) MirrorX();
+        else MirrorY();
+        if (!patrol_.secondLeg) {
+            patrol_.secondLeg = true;
+            BeginLeg(static_cast<Heading>(static_cast<int>(patrol_.first) ^ 1));
+            inLeg = true;
+            continue;
         }
         // Two legs that both ended on their first step must not run again in the same frame.
-        if (Time::frameCount() == frame) co_await NextFrame{};
+        if (Time::frameCount() == patrol_.cycleFrame) {
+            patrol_.waitingForCycle = true;
+            patrol_.lastFrame = Time::frameCount();
+            return;
+        }
     }
+}
+
+void FishScript::BeginLeg(Heading heading) {
+    patrol_.leg = heading;
+    patrol_.sideways = heading == Heading::Left || heading == Heading::Right;
+    patrol_.progress = 0.0f;
+    patrol_.rate = 1.0f / duration;
+    patrol_.speed = initSpeed;
+}
+
+bool FishScript::Step() {
+    const float dt = Time::deltaTime();
+    patrol_.progress += dt * patrol_.rate;
+    // The fish's own axes turn with it; a mirrored scale does not change where "right" is. Most fish
+    // are not turned, and the sine and cosine of 0 are exactly what they are.
+    Transform& t = transform();
+    const float degrees = t.rotation();
+    const float rad = degrees * Mathf::Deg2Rad;
+    const float c = degrees == 0.0f ? 1.0f : std::cos(rad);
+    const float sn = degrees == 0.0f ? 0.0f : std::sin(rad);
+    const Vec3 right{c, sn, 0.0f};
+    const Vec3 up{-sn, c, 0.0f};
+    Vec3 axis;
+    switch (patrol_.leg) {
+        case Heading::Right: axis = right; break;
+        case Heading::Left: axis = -right; break;
+        case Heading::Up: axis = up; break;
+        case Heading::Down: axis = -up; break;
+    }
+    const Vec3 at = t.position();
+    const float before = std::fabs(at.x);
+    t.SetPosition(at + axis * (patrol_.speed * dt));
+    const char* back = kWords[static_cast<int>(patrol_.leg) ^ 1];
+    if (!Is(direction, back)) direction = back;
+    // The turn at the sides only stops a leg heading out: a fish already past a side (put there, or
+    // pushed) swims back in instead of twitching on the spot.
+    const float now = std::fabs(t.position().x);
+    return patrol_.sideways && now > kTurnX && now > before;
 }
 
 void FishScript::SetRandomProperty() {
@@ -80,34 +147,6 @@ void FishScript::SetRandomProperty() {
     } else {
         direction = "left";
         transform().SetLocalScale({randomScale, randomScale, 0.0f});
-    }
-}
-
-Routine FishScript::MoveObject(std::string direct, float speed) {
-    float i = 0.0f;
-    const float rate = 1.0f / duration;
-    const bool sideways = direct == "left" || direct == "right";
-    const std::string back = Opposite(direct);
-    while (i < 1.0f) {
-        const float dt = Time::deltaTime();
-        i += dt * rate;
-        // The fish's own axes turn with it; a mirrored scale does not change where "right" is.
-        const float rad = transform().rotation() * Mathf::Deg2Rad;
-        const Vec3 right{std::cos(rad), std::sin(rad), 0.0f};
-        const Vec3 up{-std::sin(rad), std::cos(rad), 0.0f};
-        Vec3 axis;
-        if (direct == "right") axis = right;
-        else if (direct == "left") axis = -right;
-        else if (direct == "up") axis = up;
-        else if (direct == "down") axis = -up;
-        const float before = std::fabs(transform().position().x);
-        transform().Translate(axis * (speed * dt));
-        direction = back;
-        // The turn at the sides only stops a leg heading out: a fish already past a side (put
-        // there, or pushed) swims back in instead of twitching on the spot.
-        const float now = std::fabs(transform().position().x);
-        if (sideways && now > kTurnX && now > before) break;
-        co_await NextFrame{};
     }
 }
 
@@ -132,10 +171,19 @@ void FishScript::setUpward() {
 }
 
 void FishScript::Update() {
-    if (!baited) return;
+    if (!baited) {
+        if (patrol_.active && Time::frameCount() > patrol_.lastFrame) RunPatrol(true);
+        return;
+    }
     if (fishCategory == FishCategory::RARE && transform().childCount() > 0)
         transform().GetChild(0)->gameObject().SetActive(false);
     StopAllRoutines();
+    patrol_.active = false;
+}
+
+void FishScript::OnDisable() {
+    // Deactivating a fish ends its patrol, as it ends the routines of any component.
+    if (!gameObject().activeInHierarchy()) patrol_.active = false;
 }
 
 void FishScript::OnTriggerEnter(Collider& other) {

@@ -5,7 +5,6 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Routine.h"
 
 namespace Engine {
 class Collider;
@@ -18,6 +17,11 @@ class MoveScript;
 
 // One fish in the water: its kind (name, price, category), a back-and-forth patrol in timed legs
 // until it is hooked, and its reaction to touching the rising bait.
+//
+// The patrol is a step in the fish's every-frame handler rather than a routine per fish: a scene
+// holds thousands of fish, and a plain step costs a fraction of resuming a routine. It keeps a
+// routine's timing: the first step is taken at start-up, one step a frame after that, and when a leg
+// ends the next one takes its first step in the same frame.
 class FishScript : public Engine::Component {
 public:
     enum class FishCategory : int32_t { REGULAR = 0, RARE = 1 };
@@ -47,19 +51,41 @@ public:
 
     // Speed class, first facing and size, from fishCategory and randomDirection.
     void SetRandomProperty();
-    // Swims one leg towards `direct` ("left", "right", "up" or "down") at `speed` units per second.
-    Engine::Routine MoveObject(std::string direct, float speed);
-    // Swims back and forth, a leg each way, while the fish is not hooked. Started by the start-up.
-    Engine::Routine Patrol();
+    // Swims back and forth, a leg each way, while the fish is not hooked, first towards `direction`
+    // at `initSpeed`; takes the first step now. Started by the start-up; starting again begins anew.
+    void StartPatrol();
+    bool patrolling() const { return patrol_.active; }
     // A quarter turn by the facing, for animations that stand a fish on its head; crabs stay upright.
     void setUpward();
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:
-    Engine::Routine StartUp();
+    enum class Heading : uint8_t { Left, Right, Up, Down };
+    struct PatrolState {
+        bool active = false;
+        bool waitingForCycle = false;  // both legs ended in the frame the cycle began: go on next frame
+        bool secondLeg = false;
+        bool sideways = false;          // the leg's heading is left or right
+        Heading first = Heading::Left;  // the heading of the cycle's first leg
+        Heading leg = Heading::Left;    // the heading of the leg being swum
+        float progress = 0.0f;          // 0 → 1 over the leg's duration
+        float rate = 0.0f;              // 1 / duration, read when the leg began
+        float speed = 0.0f;             // read when the leg began
+        int64_t cycleFrame = 0;         // the frame the cycle began in
+        int64_t lastFrame = 0;          // the frame of the last step: the next one is in a later frame
+    };
+
+    // Goes on with the patrol from where the last frame left it, as far as one frame goes.
+    void RunPatrol(bool resumed);
+    void BeginLeg(Heading heading);
+    // One step of the current leg; true when it ended the leg (it reached a side).
+    bool Step();
     void MirrorX();
     void MirrorY();
+
+    PatrolState patrol_;
 };

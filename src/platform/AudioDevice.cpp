@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 #include "platform/AudioClip.h"
@@ -41,15 +44,20 @@ struct Voice {
 // SDL_mixer's side: decoded clips and which voice each channel is playing for.
 class Mixer {
 public:
-    static std::unique_ptr<Mixer> Open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail("cannot start SDL audio");
+    // Opens SDL's audio and SDL_mixer; empty on success, else what failed. It runs on a thread of its
+    // own (looking for sound cards can take a tenth of a second), so it logs nothing itself.
+    static std::string OpenDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("cannot start SDL audio (") + SDL_GetError() + ")";
         if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+            std::string error = std::string("cannot open the sound card (") + SDL_GetError() + ")";
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return Fail("cannot open the sound card");
+            return error;
         }
         Mix_AllocateChannels(kChannels);
-        return std::unique_ptr<Mixer>(new Mixer);
+        return {};
     }
+    // The mixer over a device OpenDevice opened.
+    static std::unique_ptr<Mixer> Adopt() { return std::unique_ptr<Mixer>(new Mixer); }
 
     ~Mixer() {
         Mix_HaltChannel(-1);
@@ -91,11 +99,6 @@ public:
 private:
     Mixer() = default;
 
-    static std::unique_ptr<Mixer> Fail(const char* what) {
-        Log::Warning(std::string(what) + " (" + SDL_GetError() + "); the game plays without sound");
-        return nullptr;
-    }
-
     static int ToMixer(float level) { return static_cast<int>(std::lround(level * MIX_MAX_VOLUME)); }
 
     bool Owns(const Voice& voice) const { return voice.channel >= 0 && owners_[voice.channel] == voice.id; }
@@ -120,6 +123,7 @@ struct State {
     bool open = false;
     bool openedHeadless = true;
     std::unique_ptr<Mixer> mixer;
+    std::future<std::string> opening;  // the device being opened; its error, empty when it opened
     float master = 1.0f;
     AudioDevice::VoiceId nextId = 1;
     std::vector<Voice> voices;
@@ -138,19 +142,38 @@ void Record(State& s, AudioEvent::Kind kind, const std::string& clip, double tim
     s.history.push_back({kind, clip, time, volume});
 }
 
+// Takes the device over once it has opened (or waits for it with `wait`). Voices that began while it
+// was opening start now, from the beginning of their clips: the start-up does not wait for the sound
+// card, and what it plays in its first moments comes a little late instead.
+void Collect(State& s, bool wait) {
+    if (!s.opening.valid()) return;
+    if (!wait && s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const std::string error = s.opening.get();
+    if (!error.empty()) {
+        Log::Warning(error + "; the game plays without sound");
+        return;
+    }
+    s.mixer = Mixer::Adopt();
+    const double now = Time::unscaledTime() + kTolerance;
+    for (Voice& v : s.voices)
+        if (v.sounding && v.end > now) s.mixer->Start(v, v.volume * s.master);
+}
+
 void Open(State& s) {
     // A run that switched between window and headless must not keep the other run's output.
     if (s.open && s.openedHeadless == Device::isHeadless()) return;
+    Collect(s, true);
     s.mixer.reset();
     for (Voice& v : s.voices) v.channel = -1;
     s.open = true;
     s.openedHeadless = Device::isHeadless();
-    if (!s.openedHeadless) s.mixer = Mixer::Open();
+    if (!s.openedHeadless) s.opening = std::async(std::launch::async, &Mixer::OpenDevice);
 }
 
 // Applies every start and end that is due by now, in the order they fell due, each stamped with
 // its own time, so the history reads the same whatever the frame rate.
 void Settle(State& s) {
+    Collect(s, false);
     const double now = Time::unscaledTime() + kTolerance;
     struct Due {
         double time;
@@ -250,6 +273,7 @@ void AudioDevice::Update() { Settle(S()); }
 bool AudioDevice::IsSilent() {
     State& s = S();
     Open(s);
+    Collect(s, true);
     return !s.mixer;
 }
 
@@ -275,6 +299,7 @@ void AudioDevice::ClearHistory() { S().history.clear(); }
 void AudioDevice::Shutdown() {
     State& s = S();
     s.voices.clear();
+    Collect(s, true);
     s.mixer.reset();
     s.open = false;
 }

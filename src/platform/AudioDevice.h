@@ -38,8 +38,9 @@ struct AudioVoice {
 };
 
 // The sound output behind AudioSource, SoundPlayer and the master volume. It opens on the first
-// sound: with a window, SDL_mixer at 44.1 kHz 16-bit stereo with 32 channels; headless, or when no
-// sound card can be opened (one warning), a silent device. Both keep the same account of what is
+// sound: with a window, SDL_mixer at 44.1 kHz 16-bit stereo with 32 channels, opened on a thread of
+// its own so that the start does not wait for the sound card (sounds begun meanwhile start when it is
+// ready); headless, or when no sound card can be opened (one warning), a silent device. Both keep the same account of what is
 // playing until when, on the unscaled clock, so a pause (time scale 0) does not stretch sounds; the
 // game mutes a pause through the master volume instead. Main thread only.
 class AudioDevice {

@@ -5,6 +5,7 @@
 
 namespace Engine {
 
+class RenderContext;
 class Scene;
 
 // What differs between running in a window and running headless. The frame loop (Runtime) is the
@@ -22,6 +23,8 @@ public:
     virtual void Present(Scene& scene) = 0;
     // Draws the scene as Present would and writes it as PNG. False (with a log line) on failure.
     virtual bool Screenshot(Scene& scene, const std::filesystem::path& file) = 0;
+    // The context the scene is drawn with; nullptr until the first draw made one.
+    virtual RenderContext* renderContext() = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
 };

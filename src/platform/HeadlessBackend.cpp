@@ -43,6 +43,7 @@ public:
         return true;
     }
 
+    RenderContext* renderContext() override { return renderer_ ? &renderer_->context() : nullptr; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 

@@ -41,8 +41,7 @@ void LineRenderer::Draw(RenderContext& context) {
                              {{pb.x - n.x, pb.y - n.y}, c, {0, 0}},
                              {{pb.x + n.x, pb.y + n.y}, c, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(context.sdl(), SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(context.sdl(), nullptr, v, 4, indices, 6);
+    context.Shape(v, 4, indices, 6, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace Engine

@@ -305,18 +305,26 @@ void PhysicsWorld::SyncToTransforms() {
         if (!body || rb->bodyType == BodyType::Static) continue;
         b2Vec2 p = body->GetPosition();
         float angle = body->GetAngle();
+        // Putting a body back where it already is still makes Box2D recompute its shapes' bounds and
+        // move it in the broad phase, so it is done only when the step moved it off its path.
         if (rb->bodyType == BodyType::Kinematic) {
-            p = {rb->syncedPosition_.x + rb->kinematicVelocity_.x * dt, rb->syncedPosition_.y + rb->kinematicVelocity_.y * dt};
+            const b2Vec2 v = ToB2(rb->kinematicVelocity_);
+            const b2Vec2 at = p;
+            const float turned = angle;
+            p = {rb->syncedPosition_.x + v.x * dt, rb->syncedPosition_.y + v.y * dt};
             angle = rb->syncedRotation_ * Mathf::Deg2Rad;
-            body->SetTransform(p, angle);
-            body->SetLinearVelocity(ToB2(rb->kinematicVelocity_));
-            body->SetAngularVelocity(0.0f);
+            if (at.x != p.x || at.y != p.y || turned != angle) body->SetTransform(p, angle);
+            const b2Vec2 moving = body->GetLinearVelocity();
+            if (moving.x != v.x || moving.y != v.y) body->SetLinearVelocity(v);
+            if (body->GetAngularVelocity() != 0.0f) body->SetAngularVelocity(0.0f);
         } else if (rb->constraints & (kFreezePositionX | kFreezePositionY)) {
+            const b2Vec2 at = p;
             b2Vec2 v = body->GetLinearVelocity();
+            const b2Vec2 moving = v;
             if (rb->constraints & kFreezePositionX) p.x = rb->syncedPosition_.x, v.x = 0.0f;
             if (rb->constraints & kFreezePositionY) p.y = rb->syncedPosition_.y, v.y = 0.0f;
-            body->SetTransform(p, angle);
-            body->SetLinearVelocity(v);
+            if (at.x != p.x || at.y != p.y) body->SetTransform(p, angle);
+            if (moving.x != v.x || moving.y != v.y) body->SetLinearVelocity(v);
         }
         const Vec3 now{p.x, p.y, rb->syncedPosition_.z};
         const float degrees = angle * Mathf::Rad2Deg;

@@ -50,7 +50,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil 
 }
 
 Routine::promise_type::AwaitRoutine Routine::promise_type::await_transform(RoutineHandle handle) {
-    if (!scheduler || !scheduler->IsRunning(handle)) return {true};
+    if (!scheduler || !scheduler->AddWaiter(handle.id(), id)) return {true};
     wait = Wait::Routine;
     awaited = handle.id();
     return {false};
@@ -92,9 +92,14 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     promise.scheduler = this;
     promise.owner = owner;
     promise.id = id;
-    entries_.push_back(std::make_unique<Entry>(Entry{handle}));
-    Entry* entry = entries_.back().get();
+    auto made = std::make_unique<Entry>();
+    made->handle = handle;
+    made->owner = owner;
+    made->id = id;
+    Entry* entry = made.get();
+    entries_.push_back(std::move(made));
     byId_[id] = entry;
+    byOwner_[owner].push_back(entry);
     Resume(*entry);
     return RoutineHandle(id);
 }
@@ -110,17 +115,25 @@ void RoutineScheduler::Resume(Entry& entry) {
 
 void RoutineScheduler::Finish(Entry& entry) {
     if (entry.done) return;
-    const uint64_t id = entry.handle.promise().id;
+    const uint64_t id = entry.id;
     entry.done = true;
     entry.handle.destroy();
     entry.handle = nullptr;
     anyFinished_ = true;
     // A routine that waits for this one may go on in the same frame.
-    for (auto& other : entries_) {
+    for (Entry* other : entry.waiters) {
         if (other->done || !other->handle) continue;
         auto& promise = other->handle.promise();
         if (promise.wait == Routine::Wait::Routine && promise.awaited == id) promise.wait = Routine::Wait::None;
     }
+    entry.waiters.clear();
+}
+
+bool RoutineScheduler::AddWaiter(uint64_t awaited, uint64_t waiter) {
+    auto target = byId_.find(awaited);
+    if (target == byId_.end() || target->second->done) return false;
+    if (auto self = byId_.find(waiter); self != byId_.end()) target->second->waiters.push_back(self->second);
+    return true;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -135,13 +148,15 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = *entries_[i];
-        if (entry.done || entry.handle.promise().owner != owner) continue;
-        if (entry.running)
-            entry.stopped = true;
+    const auto found = byOwner_.find(owner);
+    if (found == byOwner_.end()) return;
+    // Finishing cannot start routines, so the list stays as it is while it is walked.
+    for (Entry* entry : found->second) {
+        if (entry->done) continue;
+        if (entry->running)
+            entry->stopped = true;
         else
-            Finish(entry);
+            Finish(*entry);
     }
 }
 
@@ -206,7 +221,14 @@ void RoutineScheduler::Tick() {
 void RoutineScheduler::Compact() {
     std::erase_if(invocations_, [](const auto& inv) { return inv->cancelled; });
     if (std::none_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->done; })) return;
-    std::erase_if(byId_, [](const auto& kv) { return kv.second->done; });
+    for (const auto& e : entries_) {
+        if (!e->done) continue;
+        byId_.erase(e->id);
+        auto owned = byOwner_.find(e->owner);
+        if (owned == byOwner_.end()) continue;
+        std::erase(owned->second, e.get());
+        if (owned->second.empty()) byOwner_.erase(owned);
+    }
     std::erase_if(entries_, [](const auto& e) { return e->done; });
 }
 
@@ -241,6 +263,7 @@ void RoutineScheduler::Clear() {
     }
     entries_.clear();
     byId_.clear();
+    byOwner_.clear();
     invocations_.clear();
 }
 

@@ -140,9 +140,12 @@ public:
 private:
     struct Entry {
         Routine::Handle handle;
+        Component* owner = nullptr;
+        uint64_t id = 0;
         bool running = false;
         bool stopped = false;
         bool done = false;
+        std::vector<Entry*> waiters;  // routines that wait for this one to end
     };
     struct Invocation {
         Component* owner;
@@ -158,10 +161,16 @@ private:
     void Resume(Entry& entry);
     void Finish(Entry& entry);
     void Compact();
+    friend struct Routine::promise_type;
+    // Registers `waiter` to go on once the routine `awaited` ends; false when it is not running.
+    bool AddWaiter(uint64_t awaited, uint64_t waiter);
 
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<uint64_t, Entry*> byId_;
+    // Each owner's routines, so that stopping them (every destroyed component does) does not scan
+    // every routine of the scene.
+    std::unordered_map<Component*, std::vector<Entry*>> byOwner_;
     std::vector<std::unique_ptr<Invocation>> invocations_;
     bool anyFinished_ = false;
 };

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class SvgGradient;
+
 // One image file of the assets folder, shared by every Sprite made from it. Records live for the
 // whole run, so a Sprite can point at one without owning it.
 struct SpriteFile {
@@ -19,6 +21,8 @@ struct SpriteFile {
     bool vector = false;          // SVG: rasterised at the size it is drawn
     float aspect = 0.0f;          // width / height of the image, 0 until it was first read
     bool unreadable = false;      // reading failed once; it is not retried and was reported once
+    bool inspected = false;       // the SVG was read once for its size and whether it is a gradient
+    std::shared_ptr<const SvgGradient> gradient;  // set when the SVG is one plain vertical gradient
     std::shared_ptr<const std::string> encoded;  // a picture held in memory (downloaded); no file then
 };
 

@@ -72,17 +72,23 @@ TextTextures::TextTextures(Scene&) {}
 TextTextures::~TextTextures() { DestroyAll(); }
 
 void TextTextures::DestroyAll() {
-    for (auto& [key, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) Destroy(entry.texture);
     entries_.clear();
 }
 
 void TextTextures::Evict(uint64_t unusedFor) {
     std::erase_if(entries_, [&](auto& item) {
         if (item.second.lastUsed + unusedFor >= frame_) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        Destroy(item.second.texture);
         return true;
     });
+}
+
+void TextTextures::Destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    // The context outlives the scene (the backend goes after it), so it can still forget the line.
+    if (context_) context_->Forget(texture);
+    SDL_DestroyTexture(texture);
 }
 
 void TextTextures::BeginUse(RenderContext& context) {
@@ -130,7 +136,6 @@ TextTextures::LineTexture TextTextures::Line(RenderContext& context, std::string
 void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const TextPlacement& placement,
                         const TextStyle& style) {
     if (style.color.a <= 0.0f || layout.lines.empty()) return;
-    SDL_Renderer* sdl = context.sdl();
     const float scale = placement.scale;
     const bool turned = std::fabs(placement.rotation) > 1e-3f;
 
@@ -152,6 +157,30 @@ void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const 
         placed_.push_back({texture.texture, x, y, texture.width * scale, texture.height * scale});
     }
 
+    Copy copies[9];
+    const int copyCount = EffectCopies(style, copies);
+    Color shades[9];
+    for (int c = 0; c < copyCount; ++c) {
+        shades[c] = style.effectColor;
+        shades[c].a *= style.color.a * copies[c].alpha;
+    }
+    // One line unturned, its copies and itself go in one call, in the order they cover each other.
+    if (placed_.size() == 1 && !turned) {
+        const Placed& line = placed_.front();
+        SDL_FRect targets[10];
+        Color colors[10];
+        int count = 0;
+        for (int c = 0; c < copyCount; ++c) {
+            if (shades[c].a <= 0.0f) continue;
+            targets[count] = {line.x + copies[c].offset.x, line.y + copies[c].offset.y, line.width, line.height};
+            colors[count++] = shades[c];
+        }
+        targets[count] = {line.x, line.y, line.width, line.height};
+        colors[count++] = style.color;
+        context.CopyMany(line.texture, targets, colors, count);
+        return;
+    }
+
     const auto drawAll = [&](Vec2 offset, Color color) {
         for (const Placed& line : placed_) {
             SDL_SetTextureColorMod(line.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
@@ -160,20 +189,14 @@ void TextTextures::Draw(RenderContext& context, const TextLayout& layout, const 
             if (turned) {
                 const SDL_FPoint center{placement.pivot.x - line.x, placement.pivot.y - line.y};
                 // SDL turns clockwise on its y-down output.
-                SDL_RenderCopyExF(sdl, line.texture, nullptr, &rect, -placement.rotation, &center, SDL_FLIP_NONE);
+                context.Copy(line.texture, nullptr, rect, -placement.rotation, &center);
             } else {
-                SDL_RenderCopyF(sdl, line.texture, nullptr, &rect);
+                context.Copy(line.texture, nullptr, rect);
             }
         }
     };
-
-    Copy copies[9];
-    const int copyCount = EffectCopies(style, copies);
-    for (int c = 0; c < copyCount; ++c) {
-        Color shade = style.effectColor;
-        shade.a *= style.color.a * copies[c].alpha;
-        if (shade.a > 0.0f) drawAll(copies[c].offset, shade);
-    }
+    for (int c = 0; c < copyCount; ++c)
+        if (shades[c].a > 0.0f) drawAll(copies[c].offset, shades[c]);
     drawAll({}, style.color);
 }
 

@@ -92,8 +92,9 @@ private:
     void BeginUse(RenderContext& context);
     void DestroyAll();
     void Evict(uint64_t unusedFor);
+    void Destroy(SDL_Texture* texture);
 
-    const RenderContext* context_ = nullptr;
+    RenderContext* context_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     uint64_t frame_ = 0;
     uint32_t generation_ = 0;

@@ -7,7 +7,9 @@
 namespace Engine {
 namespace {
 
+// Most objects are not turned; skipping the sine and cosine of 0 gives the same numbers faster.
 Vec3 Apply(Vec3 p, float degrees, Vec3 scale, Vec3 offset) {
+    if (degrees == 0.0f) return {offset.x + p.x * scale.x, offset.y + p.y * scale.y, offset.z + p.z * scale.z};
     const float rad = degrees * Mathf::Deg2Rad;
     const float c = std::cos(rad);
     const float s = std::sin(rad);
@@ -17,14 +19,15 @@ Vec3 Apply(Vec3 p, float degrees, Vec3 scale, Vec3 offset) {
 }
 
 Vec3 Unapply(Vec3 p, float degrees, Vec3 scale, Vec3 offset) {
+    auto div = [](float v, float by) { return by == 0.0f ? 0.0f : v / by; };
+    const float dx = p.x - offset.x;
+    const float dy = p.y - offset.y;
+    if (degrees == 0.0f) return {div(dx, scale.x), div(dy, scale.y), div(p.z - offset.z, scale.z)};
     const float rad = degrees * Mathf::Deg2Rad;
     const float c = std::cos(rad);
     const float s = std::sin(rad);
-    const float dx = p.x - offset.x;
-    const float dy = p.y - offset.y;
     const float x = c * dx + s * dy;
     const float y = -s * dx + c * dy;
-    auto div = [](float v, float by) { return by == 0.0f ? 0.0f : v / by; };
     return {div(x, scale.x), div(y, scale.y), div(p.z - offset.z, scale.z)};
 }
 

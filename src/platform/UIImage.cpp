@@ -53,7 +53,7 @@ void Image::DrawGraphic(const GraphicDraw& draw) {
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     const SDL_FRect r{target.x, target.y, target.width, target.height};
-    SDL_RenderCopyF(sdl, texture, nullptr, &r);
+    draw.context.Copy(texture, nullptr, r);
 }
 
 }  // namespace Engine::UI

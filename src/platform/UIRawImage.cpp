@@ -27,7 +27,8 @@ void RawImage::DrawGraphic(const GraphicDraw& draw) {
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     const SDL_FRect dst{draw.rect.x, draw.rect.y, draw.rect.width, draw.rect.height};
-    SDL_RenderCopyF(draw.context.sdl(), texture, &src, &dst);
+    // A texture made elsewhere may be updated in place (a video), so it is never kept prescaled.
+    draw.context.Copy(texture, &src, dst, 0.0f, nullptr, 0, false);
 }
 
 }  // namespace Engine::UI

@@ -133,6 +133,9 @@ public:
     void Present(Scene& scene) override {
         renderer_->Draw(scene);
         SDL_RenderPresent(sdl_);
+        // The moment a start-up is timed to (the start-up benchmark waits for this line).
+        if (!shownFirstFrame_) Log::Info("window: first frame shown");
+        shownFirstFrame_ = true;
     }
 
     bool Screenshot(Scene& scene, const std::filesystem::path& file) override {
@@ -151,6 +154,7 @@ public:
         return ok;
     }
 
+    RenderContext* renderContext() override { return renderer_ ? &renderer_->context() : nullptr; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -195,6 +199,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::optional<TouchKey>> fingers_;
     bool mouseHeld_ = false;
+    bool shownFirstFrame_ = false;
     uint64_t lastCounter_ = 0;
     double frequency_ = 1.0;
 };

@@ -33,11 +33,10 @@ protected:
     // Lets the fish run its start-up, then sends it patrolling from `at`, first towards `direction`.
     void Patrol(FishScript& fish, Vec3 at, const std::string& direction) {
         game.Frames(1);
-        fish.StopAllRoutines();
         fish.transform().SetPosition(at);
         fish.randomDirection = direction == "right" ? 0 : 99;
         fish.SetRandomProperty();
-        fish.StartRoutine(fish.Patrol());
+        fish.StartPatrol();
     }
 
     static bool FacesRight(const FishScript& fish) { return fish.transform().localScale().x < 0.0f; }
@@ -122,6 +121,7 @@ TEST_F(FishBehaviourTest, AHookedFishTakesNoFurtherPatrolStep) {
     fish.baited = true;
     game.Frames(60);
     EXPECT_EQ(fish.transform().position(), hooked);
+    EXPECT_FALSE(fish.patrolling());
     EXPECT_EQ(game.scene().scheduler().RunningCount(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/RasterCache.h"
+#include "platform/RenderContext.h"
 #include "platform/Runtime.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
@@ -97,14 +100,21 @@ protected:
         assets_ = std::filesystem::temp_directory_path() /
                   ("reeldeep-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(assets_ / "sprites");
-        WriteSvg("red.svg", R"(<rect width="64" height="64" fill="#ff0000"/>)");
-        WriteSvg("blue.svg", R"(<rect width="64" height="64" fill="#0000ff"/>)");
-        WriteSvg("white.svg", R"(<rect width="64" height="64" fill="#ffffff"/>)");
+        WriteSvg("red.svg", R"~(<rect width="64" height="64" fill="#ff0000"/>)~");
+        WriteSvg("blue.svg", R"~(<rect width="64" height="64" fill="#0000ff"/>)~");
+        WriteSvg("white.svg", R"~(<rect width="64" height="64" fill="#ffffff"/>)~");
         // Red left half, blue right half: shows mirroring and turning.
-        WriteSvg("halves.svg", R"(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/>)");
+        WriteSvg("halves.svg", R"~(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/>)~");
         WritePng("red.png", 255, 0, 0);
         Assets::SetRoot(assets_);
 
+        RasterCache::SetFolder(assets_ / "cache");
+        StartGame();
+    }
+
+    // A new run: a new renderer with nothing rasterised yet, the same assets and cache folders.
+    void StartGame() {
+        runtime_.reset();
         RuntimeOptions options;
         options.headless = true;
         options.width = 180;
@@ -115,15 +125,22 @@ protected:
         camera->SetBackgroundColor(Color::FromRgba8(51, 102, 153));
     }
 
+    // The context exists from the first draw on.
+    RenderContext& context() {
+        if (!runtime_->backend().renderContext()) runtime_->backend().Present(scene());
+        return *runtime_->backend().renderContext();
+    }
+
     void TearDown() override {
         runtime_.reset();
+        RasterCache::SetFolder({});
         Assets::SetRoot({});
         std::filesystem::remove_all(assets_);
     }
 
     void WriteSvg(const std::string& name, const std::string& body) {
         std::ofstream(assets_ / "sprites" / name)
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)" << body << "</svg>";
+            << R"~(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)~" << body << "</svg>";
     }
 
     void WritePng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
@@ -265,6 +282,131 @@ TEST_F(SpriteDrawingTest, AMissingFileWarnsOnceAndShowsMagentaOnlyInDevelopmentB
     }
     Device::SetDevelopmentBuild(wasDevelopment);
     EXPECT_EQ(log.Count(LogLevel::Warning, "sprites/nowhere.svg"), 1);
+}
+
+TEST_F(SpriteDrawingTest, ASpritePartlyOnScreenIsDrawnAndOneWhollyOffIsSkipped) {
+    // The screen shows x from -4.5 m to 4.5 m and y from -8 m to 8 m.
+    struct Case {
+        const char* what;
+        const char* file;
+        Vec2 position;
+        Vec2 size;
+        bool flipX;
+        int x, y;  // a probe on screen
+        Rgb expected;
+        int copies;
+    };
+    const Case cases[] = {
+        {"across the left edge", "red.svg", {-4.5f, 0.0f}, {2, 2}, false, 5, 160, kRed, 1},
+        {"across the right edge", "red.svg", {4.5f, 0.0f}, {2, 2}, false, 175, 160, kRed, 1},
+        {"across the top edge", "red.svg", {0.0f, 8.0f}, {2, 2}, false, 90, 5, kRed, 1},
+        {"across the bottom edge", "red.svg", {0.0f, -8.0f}, {2, 2}, false, 90, 315, kRed, 1},
+        {"over a corner", "red.svg", {-4.5f, 8.0f}, {2, 2}, false, 2, 2, kRed, 1},
+        {"one pixel in at the left", "red.svg", {-5.45f, 0.0f}, {2, 2}, false, 0, 160, kRed, 1},
+        {"the bitmap across the left edge", "red.png", {-4.5f, 0.0f}, {2, 2}, false, 5, 160, kRed, 1},
+        {"its right half in at the left", "halves.svg", {-4.5f, 0.0f}, {2, 2}, false, 5, 160, kBlue, 1},
+        {"mirrored, its left half in at the left", "halves.svg", {-4.5f, 0.0f}, {2, 2}, true, 5, 160, kRed, 1},
+        {"wider than the screen: red part", "halves.svg", {2.0f, 0.0f}, {20, 20}, false, 120, 160, kRed, 1},
+        {"wider than the screen: blue part", "halves.svg", {2.0f, 0.0f}, {20, 20}, false, 140, 160, kBlue, 1},
+        {"wider than the screen, mirrored", "halves.svg", {2.0f, 0.0f}, {20, 20}, true, 120, 160, kBlue, 1},
+        {"far larger than the screen", "red.svg", {0.0f, 0.0f}, {400, 400}, false, 90, 160, kRed, 1},
+        {"just off the left edge", "red.svg", {-5.6f, 0.0f}, {2, 2}, false, 0, 160, kBackground, 0},
+        {"far below", "red.svg", {0.0f, -30.0f}, {2, 2}, false, 90, 315, kBackground, 0},
+    };
+    for (const Case& c : cases) {
+        auto* sprite = AddSprite(c.file, c.position, c.size);
+        sprite->SetFlipX(c.flipX);
+        const auto picture = Shoot();
+        const Rgb seen = picture->At(c.x, c.y);
+        EXPECT_TRUE(Close(seen, c.expected)) << c.what << ": found " << Describe(seen);
+        EXPECT_EQ(context().stats().copies, c.copies) << c.what;
+        EXPECT_EQ(context().stats().culled, 1 - c.copies) << c.what;
+        scene().Destroy(&sprite->gameObject());
+        runtime_->Frame();
+    }
+}
+
+TEST_F(SpriteDrawingTest, APlainGradientIsDrawnAsShapesThatMatchItsRaster) {
+    std::ofstream(assets_ / "sprites" / "band.svg")
+        << R"~(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="400" viewBox="0 0 16 400"><defs>)~"
+           R"~(<linearGradient id="b" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#37c9d6"/>)~"
+           R"~(<stop offset="0.3" stop-color="#137db6"/><stop offset="1" stop-color="#0b2f56" stop-opacity="0.6"/>)~"
+           R"~(</linearGradient></defs><rect width="16" height="400" fill="url(#b)"/></svg>)~";
+    struct Case {
+        const char* what;
+        Vec2 position;
+        Vec3 scale;
+        float rotation;
+        Color color;
+    };
+    const Case cases[] = {
+        {"taller and wider than the screen", {0.0f, 4.0f}, {1, 1, 1}, 0.0f, Color::White()},
+        {"its top edge on screen", {1.0f, -12.0f}, {1, 1, 1}, 0.0f, Color::White()},
+        {"upside down", {0.0f, 4.0f}, {1, -1, 1}, 0.0f, Color::White()},
+        {"tinted and faded", {0.0f, 4.0f}, {1, 1, 1}, 0.0f, {1.0f, 0.5f, 0.8f, 0.5f}},
+        {"turned", {0.0f, 0.0f}, {0.2f, 0.5f, 1}, 30.0f, Color::White()},
+    };
+    for (const Case& c : cases) {
+        AddSprite("red.svg", {0.0f, 0.0f}, {2.0f, 2.0f});  // something under it shows through the faded part
+        auto* band = AddSprite("band.svg", c.position, {24.0f, 30.0f}, 1, {0.5f, 0.0f});
+        band->transform().SetLocalScale(c.scale);
+        band->transform().SetRotation(c.rotation);
+        band->SetColor(c.color);
+        context().SetPlainDrawing(true);
+        const auto plain = Shoot();
+        context().SetPlainDrawing(false);
+        const auto shapes = Shoot();
+        EXPECT_EQ(context().stats().shapes, 1) << c.what;
+        int worst = 0;
+        long differing = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 180; ++x) {
+                const Rgb a = plain->At(x, y);
+                const Rgb b = shapes->At(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                differing += d > 3;
+            }
+        // Turned, its long edges are resampled differently; nowhere else may it differ.
+        EXPECT_LE(differing, c.rotation == 0.0f ? 0 : 320 * 4) << c.what << " (largest difference " << worst << ")";
+        for (auto* object : scene().FindObjectsOfType<SpriteRenderer>()) scene().Destroy(&object->gameObject());
+        runtime_->Frame();
+    }
+}
+
+TEST_F(SpriteDrawingTest, ARasterIsKeptOnDiskForTheNextRunAndADamagedEntryIsRebuilt) {
+    const auto drawRed = [this](const char* what) {
+        AddSprite("red.svg", {0.0f, 0.0f}, {3.0f, 3.0f});
+        const Rgb seen = Shoot()->At(90, 160);
+        EXPECT_TRUE(Close(seen, kRed)) << what << ": found " << Describe(seen);
+    };
+    const uint64_t writes = RasterCache::writes();
+    const uint64_t hits = RasterCache::hits();
+    drawRed("first run");
+    EXPECT_EQ(RasterCache::writes(), writes + 1) << "rasterised once and kept";
+    EXPECT_EQ(RasterCache::hits(), hits);
+
+    StartGame();
+    drawRed("second run");
+    EXPECT_EQ(RasterCache::writes(), writes + 1) << "not rasterised again";
+    EXPECT_EQ(RasterCache::hits(), hits + 1);
+
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(assets_ / "cache")) entries.push_back(entry.path());
+    ASSERT_EQ(entries.size(), 1u);
+    {
+        std::fstream file(entries[0], std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(200);
+        file.put('\x5a');
+    }
+    StartGame();
+    drawRed("after the entry was damaged");
+    EXPECT_EQ(RasterCache::writes(), writes + 2) << "the damaged entry was rasterised anew";
+    EXPECT_EQ(RasterCache::hits(), hits + 1);
+
+    StartGame();
+    drawRed("after the rebuild");
+    EXPECT_EQ(RasterCache::hits(), hits + 2) << "the rebuilt entry is good";
 }
 
 TEST(AssetsTest, ReadTextReadsFilesOfTheAssetsFolderOnly) {

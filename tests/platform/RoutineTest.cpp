@@ -124,6 +124,37 @@ TEST_F(RoutineTest, ARoutineAwaitingAnotherResumesInTheFrameTheOtherEnds) {
     EXPECT_TRUE(viaHandle);
 }
 
+TEST_F(RoutineTest, StoppingOneOwnersRoutinesReleasesTheirWaitersAndLeavesOtherOwnersRunning) {
+    Host* other = scene.CreateObject("other")->AddComponent<Host>();
+    std::optional<int64_t> longEnded, otherEnded, released, earlyEnded;
+    // Routines that ended and were cleared away before the stop must not confuse it.
+    host->StartRoutine(WaitThenMark(0.02, earlyEnded));
+    game.Frames(3);
+    ASSERT_TRUE(earlyEnded);
+    const RoutineHandle awaited = host->StartRoutine(WaitThenMark(10.0, longEnded));
+    host->StartRoutine(WaitThenMark(10.0, longEnded));
+    other->StartRoutine([](RoutineHandle h, std::optional<int64_t>& out) -> Routine {
+        co_await h;
+        out = Time::frameCount();
+    }(awaited, released));
+    const RoutineHandle unrelated = other->StartRoutine(WaitThenMark(10.0, otherEnded));
+    game.Frames(2);
+    EXPECT_EQ(scene.scheduler().RunningCount(), 4u);
+
+    host->StopAllRoutines();
+    const int64_t stoppedIn = Time::frameCount();
+    game.Frames(1);
+    ASSERT_TRUE(released) << "the routine waiting for a stopped one goes on";
+    EXPECT_EQ(*released, stoppedIn + 1);
+    EXPECT_FALSE(longEnded) << "stopped routines never finish their work";
+    EXPECT_TRUE(scene.scheduler().IsRunning(unrelated));
+    EXPECT_EQ(scene.scheduler().RunningCount(), 1u);
+
+    other->StopAllRoutines();
+    host->StopAllRoutines();
+    EXPECT_EQ(scene.scheduler().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, WaitUntilChecksOnceAFrame) {
     bool open = false;
     bool passed = false;

@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/Log.h"
+#include "platform/RasterCache.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests read the log through LogCapture; stderr stays quiet unless asked for.
     if (!std::getenv("REELDEEP_TEST_LOG")) Engine::Log::SetMuted(true);
-    return RUN_ALL_TESTS();
+    // Rasterised sprites go to a cache of this run, for the games the tests start too, never to the
+    // user's own.
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / ("reeldeep-test-cache-" + std::to_string(::getpid()));
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(cache, ignored);
+    return result;
 }

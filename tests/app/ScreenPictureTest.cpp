@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "PictureDiff.h"
+#include "SceneBuilder.h"
+#include "platform/RenderContext.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Surface {
+    explicit Surface(const fs::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+            rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Surface() {
+        if (rgba) SDL_FreeSurface(rgba);
+    }
+    SDL_Surface* rgba = nullptr;
+};
+
+// The picture the renderer draws, cut to what shows and with gradients as shapes, against the plain
+// way of drawing every copy whole, over a session of play: the idle screen, a cast, the dive and the
+// way up. Only edges may move (by a pixel, from resampling a cut copy); a sprite culled while it
+// still shows, or drawn from the wrong part of its image, changes pixels away from any edge.
+TEST(ScreenPictureTest, CuttingCopiesToTheScreenLeavesThePictureAsItWas) {
+    HeadlessGame game;
+    BuildMainScene(game.scene());
+    Engine::Runtime& runtime = game.runtime();
+    const Engine::Vec2 tap{270.0f, 620.0f};
+    runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},
+                        {1.55, Engine::ScriptedInput::Kind::PointerUp, 0, tap},
+                        {6.0, Engine::ScriptedInput::Kind::PointerDown, 0, {100.0f, 600.0f}},
+                        {6.5, Engine::ScriptedInput::Kind::PointerMove, 0, {440.0f, 600.0f}},
+                        {7.0, Engine::ScriptedInput::Kind::PointerUp, 0, {440.0f, 600.0f}}});
+    const fs::path folder = fs::temp_directory_path() / ("reeldeep-pictures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const double moment : {1.0, 3.0, 6.5, 9.0, 12.0}) {
+        while (Engine::Time::unscaledTime() < moment) game.Frames(1);
+        const std::string at = std::to_string(moment);
+        ASSERT_TRUE(runtime.Screenshot(folder / "fast.png"));
+        Engine::RenderContext& context = *runtime.backend().renderContext();
+        // Frames drawn in a row let the software renderer keep copies scaled to their size.
+        for (int i = 0; i < 3; ++i) runtime.backend().Present(game.scene());
+        ASSERT_TRUE(runtime.Screenshot(folder / "kept.png"));
+        context.SetPlainDrawing(true);
+        ASSERT_TRUE(runtime.Screenshot(folder / "plain.png"));
+        context.SetPlainDrawing(false);
+
+        const Surface plain(folder / "plain.png");
+        ASSERT_TRUE(plain.rgba) << at;
+        for (const char* name : {"fast.png", "kept.png"}) {
+            const Surface drawn(folder / name);
+            ASSERT_TRUE(drawn.rgba) << at << " " << name;
+            std::string where;
+            const PictureDiff diff = PictureDiff::Compare(plain.rgba, drawn.rgba, 8, [&](int x, int y, bool edge) {
+                if (!edge && where.size() < 200) where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            });
+            EXPECT_EQ(diff.awayFromEdges, 0) << "at " << at << " s, " << name << ":" << where;
+            EXPECT_LT(diff.differing, plain.rgba->w * plain.rgba->h / 100) << "at " << at << " s, " << name;
+        }
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
