@@ -499,9 +499,10 @@ void BuildFish(Scene& scene, Built& built, const FishContent& content) {
     // from the first frame: a long line bought in an earlier session does not sink through empty
     // water.
     const UpgradesConfig& upgrades = MainConfig::Shipped().upgradesConfig;
-    const int lengthLevel = Engine::Preferences::GetInt("numLength", -1);
-    const bool bought = lengthLevel >= 0 && static_cast<size_t>(lengthLevel) < upgrades.lengthLine.size();
-    const float reach = static_cast<float>(bought ? upgrades.lengthLine[static_cast<size_t>(lengthLevel)] : upgrades.lengthStart);
+    const int lengthLevel = DataManager::BoundedLevel(Engine::Preferences::GetInt("numLength", -1),
+                                                      static_cast<int>(upgrades.lengthLine.size()) - 1);
+    const float reach =
+        static_cast<float>(lengthLevel >= 0 ? upgrades.lengthLine[static_cast<size_t>(lengthLevel)] : upgrades.lengthStart);
     for (const ZoneLayout& layout : content.zones) {
         GameObject* object = scene.CreateObject("Zone " + layout.name, &container->transform());
         auto* zone = object->AddComponent<FishZone>();
