@@ -22,6 +22,16 @@ bool ReadNumbers(std::istringstream& in, double* values, int count) {
     return !(in >> rest);
 }
 
+// The first `count` values are the coordinates of the line's points.
+bool PointsWithinReach(const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(values[i]) > kMaxScriptCoordinate) return false;
+    return true;
+}
+
+const std::string kDay = std::to_string(static_cast<int>(kMaxScriptSeconds));
+const std::string kReach = std::to_string(static_cast<int>(kMaxScriptCoordinate));
+
 }  // namespace
 
 InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int screenHeight) {
@@ -31,16 +41,21 @@ InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int
     auto at = [&](double x, double y) { return Engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
     auto fail = [&](int line, const std::string& why) {
         result.ok = false;
-        result.error = "line " + std::to_string(line) + ": " + why;
+        result.error = line > 0 ? "line " + std::to_string(line) + ": " + why : why;
         result.events.clear();
         return result;
     };
 
+    if (text.size() > kMaxScriptBytes)
+        return fail(0, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
+    double dragSeconds = 0.0;
     while (std::getline(lines, raw)) {
-        ++number;
+        if (++number > kMaxScriptLines)
+            return fail(number, "a script holds at most " + std::to_string(kMaxScriptLines) + " lines");
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream in(raw);
         double t = 0.0;
@@ -51,17 +66,24 @@ InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int
             if (!(probe >> word)) continue;  // blank or comment only
             return fail(number, "expected a time in seconds first, got '" + word + "'");
         }
-        if (!std::isfinite(t) || t < 0.0) return fail(number, "the time must be 0 or more");
+        if (!std::isfinite(t) || t < 0.0 || t > kMaxScriptSeconds)
+            return fail(number, "the time must be from 0 to " + kDay + " seconds (a day of play)");
         if (!(in >> verb)) return fail(number, "expected 'tap', 'drag' or 'key' after the time");
 
         if (verb == "tap") {
             double v[2];
             if (!ReadNumbers(in, v, 2)) return fail(number, "expected 'T tap X Y'");
+            if (!PointsWithinReach(v, 2)) return fail(number, "points must lie within " + kReach + " of the canvas origin");
             result.events.push_back({t, Kind::PointerDown, 0, at(v[0], v[1])});
             result.events.push_back({t + kPressSeconds, Kind::PointerUp, 0, at(v[0], v[1])});
         } else if (verb == "drag") {
             double v[5];
             if (!ReadNumbers(in, v, 5) || v[4] <= 0.0) return fail(number, "expected 'T drag X1 Y1 X2 Y2 D' with D above 0");
+            if (!PointsWithinReach(v, 4)) return fail(number, "points must lie within " + kReach + " of the canvas origin");
+            if (t + v[4] > kMaxScriptSeconds) return fail(number, "the drag must end within " + kDay + " seconds (a day of play)");
+            dragSeconds += v[4];
+            if (dragSeconds > kMaxScriptSeconds)
+                return fail(number, "the drags of a script may last " + kDay + " seconds together (a day of play)");
             result.events.push_back({t, Kind::PointerDown, 0, at(v[0], v[1])});
             for (double s = kDragStep; s < v[4]; s += kDragStep) {
                 const double k = s / v[4];

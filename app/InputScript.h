@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 //   T key NAME
 // T and D are seconds since the start, X and Y points of the 1080 × 1920 reference canvas with the
 // origin at the top left; '#' starts a comment, blank lines are skipped.
+//
+// A script plays at most a day: every event ends within kMaxScriptSeconds of the start and its
+// drags together last no longer (a drag is replayed as one move a frame, so its length is memory).
+// Points lie within kMaxScriptCoordinate of the canvas origin; a script holds at most
+// kMaxScriptLines lines and kMaxScriptBytes bytes.
+inline constexpr double kMaxScriptSeconds = 86400.0;
+inline constexpr double kMaxScriptCoordinate = 100000.0;
+inline constexpr int kMaxScriptLines = 100000;
+inline constexpr size_t kMaxScriptBytes = 1u << 20;
+
 struct InputScriptResult {
     bool ok = true;
     std::string error;  // "line N: ...", when !ok

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "InterfaceText.h"
@@ -499,9 +500,10 @@ void BuildFish(Scene& scene, Built& built, const FishContent& content) {
     // from the first frame: a long line bought in an earlier session does not sink through empty
     // water.
     const UpgradesConfig& upgrades = MainConfig::Shipped().upgradesConfig;
-    const int lengthLevel = Engine::Preferences::GetInt("numLength", -1);
-    const bool bought = lengthLevel >= 0 && static_cast<size_t>(lengthLevel) < upgrades.lengthLine.size();
-    const float reach = static_cast<float>(bought ? upgrades.lengthLine[static_cast<size_t>(lengthLevel)] : upgrades.lengthStart);
+    const int lengthLevel = DataManager::BoundedLevel(Engine::Preferences::GetInt("numLength", -1),
+                                                      static_cast<int>(upgrades.lengthLine.size()) - 1);
+    const float reach =
+        static_cast<float>(lengthLevel >= 0 ? upgrades.lengthLine[static_cast<size_t>(lengthLevel)] : upgrades.lengthStart);
     for (const ZoneLayout& layout : content.zones) {
         GameObject* object = scene.CreateObject("Zone " + layout.name, &container->transform());
         auto* zone = object->AddComponent<FishZone>();
@@ -712,6 +714,24 @@ void BuildAdPlaceholder(Scene& scene, GameObject& manager) {
 
 }  // namespace
 
+void ApplyAdsSdkSettings(Engine::LocalAdsSdk& sdk, const nlohmann::json& settings) {
+    const auto ads = settings.find("ads");
+    if (ads == settings.end() || !ads->is_object()) return;
+    // Read as double and judged before narrowing: 1e300 does not fit a float.
+    auto number = [&](const char* key, double least, double most, float& out) {
+        const auto it = ads->find(key);
+        if (it == ads->end()) return;
+        const double value = it->is_number() ? it->get<double>() : -1.0;
+        if (it->is_number() && value >= least && value <= most)
+            out = static_cast<float>(value);
+        else
+            Engine::Log::Warning(std::string("Settings: ads.") + key + " is not a number from " + std::to_string(static_cast<int>(least)) +
+                                 " to " + std::to_string(static_cast<int>(most)) + "; the default is used");
+    };
+    number("fillRate", 0.0, 1.0, sdk.fillRate);
+    number("loadLatency", 0.0, 3600.0, sdk.loadLatency);
+}
+
 OruAdsManager* BuildAdsManager(Scene& scene, Engine::AdsSdk* sdk, const nlohmann::json& settings) {
     GameObject* object = scene.CreateObject("OruAdsManager");
     BuildAdPlaceholder(scene, *object);
@@ -740,18 +760,20 @@ void BuildAds(Scene& scene) {
     const nlohmann::json& settings = Engine::Settings::Root();
     GameObject* sdkObject = scene.CreateObject("Ads SDK");
     auto* sdk = sdkObject->AddComponent<Engine::LocalAdsSdk>();
-    if (auto ads = settings.find("ads"); ads != settings.end() && ads->is_object()) {
-        if (auto it = ads->find("fillRate"); it != ads->end() && it->is_number()) sdk->fillRate = it->get<float>();
-        if (auto it = ads->find("loadLatency"); it != ads->end() && it->is_number()) sdk->loadLatency = it->get<float>();
-    }
+    ApplyAdsSdkSettings(*sdk, settings);
     BuildAdsManager(scene, sdk, settings);
 }
 
 }  // namespace
 
 void BuildMainScene(Scene& scene) {
-    // Before anything is made: a broken content file stops the start with nothing half built.
+    // Before anything is made, and outside any batch (whose end cannot throw): every content file
+    // is read and checked, and a language is loaded, so that a broken file stops the start with
+    // one line and nothing half built.
+    MainConfig::Shipped();
     const FishContent& fish = FishContent::Shipped();
+    if (!Oru::Localization::LocalizationService::Instance()->HasTexts())
+        throw std::runtime_error("Localization: no language file of the assets folder loads");
     // Fields are set before any Awake/OnEnable runs, as a scene file would have them.
     Scene::Batch batch(scene);
     // Interface clicks are handled in the event system's frame handler, which runs first.

@@ -4,12 +4,17 @@
 
 namespace Engine {
 class AdsSdk;
+class LocalAdsSdk;
 class Scene;
 }  // namespace Engine
 class OruAdsManager;
 
 // Creates and wires every object of the game's one scene.
 void BuildMainScene(Engine::Scene& scene);
+
+// The local ads SDK's fill rate (0 to 1) and load latency (0 to 3600 s) from the "ads" section of
+// `settings`; a value out of its range is logged and the SDK's default kept.
+void ApplyAdsSdkSettings(Engine::LocalAdsSdk& sdk, const nlohmann::json& settings);
 
 // The ads manager with its development placeholder, talking to `sdk`, configured from the "ads"
 // section of `settings` (ad unit ids, banner position and wish, SDK key).

@@ -1,7 +1,5 @@
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/LocalAdsSdk.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -20,13 +19,13 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+using Engine::RegularFile;
+
+// One line naming the option, its file and what is wrong with it.
+int RefuseFile(const char* option, const std::string& file, RegularFile::Status status, size_t maxBytes) {
+    std::fprintf(stderr, "reeldeep: option '%s' cannot read '%s': %s\n", option, file.c_str(),
+                 RegularFile::Describe(status, maxBytes).c_str());
+    return 2;
 }
 
 }  // namespace
@@ -43,9 +42,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string script;
-    if (!cli.inputFile.empty() && !ReadFile(cli.inputFile, script)) {
-        std::fprintf(stderr, "reeldeep: option '--input' cannot read '%s'\n", cli.inputFile.c_str());
-        return 2;
+    if (!cli.inputFile.empty()) {
+        const RegularFile::Status status = RegularFile::Read(cli.inputFile, kMaxScriptBytes, script);
+        if (status != RegularFile::Status::Read) return RefuseFile("--input", cli.inputFile, status, kMaxScriptBytes);
+    }
+    if (!cli.settingsFile.empty()) {
+        // A missing file only turns the publisher's services off (the settings say so in the log);
+        // a folder, a device or a huge file is a mistake on the command line.
+        std::string settings;
+        const RegularFile::Status status = RegularFile::Read(cli.settingsFile, Engine::Settings::kMaxBytes, settings);
+        if (status != RegularFile::Status::Read && status != RegularFile::Status::Missing)
+            return RefuseFile("--settings", cli.settingsFile, status, Engine::Settings::kMaxBytes);
     }
 
     try {

@@ -8,6 +8,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
+#include "core/SaturatingAdd.h"
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/DataManager.h"
@@ -268,7 +269,7 @@ void MoveScript::PayCatch(PayoutTally& tally) {
     catchPayout = CatchPayout::None;
     const int amount = baitScript ? baitScript->totalEarningSingleCatch : 0;
     const int64_t balance = baitScript ? baitScript->earnings : 0;
-    Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(balance + amount)));
+    Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(SaturatingAdd(balance, amount))));
     if (baitScript) {
         baitScript->AddMoney(amount);
         baitScript->totalEarningSingleCatch = 0;

@@ -1,6 +1,8 @@
 #include "economy/DataManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "ads/AdsChecker.h"
 #include "ads/OruAdsManager.h"
@@ -108,10 +110,24 @@ void DataManager::panelPromoShowed(bool value) {
         ads->ShowBanner();
 }
 
+int DataManager::BoundedLevel(int saved, int last) { return std::clamp(saved, -1, std::max(last, -1)); }
+
+int DataManager::LoadLevel(const char* key, int last) {
+    const int saved = Engine::Preferences::GetInt(key, -1);
+    const int level = BoundedLevel(saved, last);
+    if (level != saved)
+        Engine::Log::Warning("DataManager: the saved " + std::string(key) + " " + std::to_string(saved) +
+                             " is outside its table; using " + std::to_string(level));
+    return level;
+}
+
 void DataManager::Start() {
-    numCatch = Engine::Preferences::GetInt("numCatch", -1);
-    numLength = Engine::Preferences::GetInt("numLength", -1);
-    numEarn = Engine::Preferences::GetInt("numEarn", -1);
+    const UpgradesConfig& u = config().upgradesConfig;
+    // Offline earnings have no table; the panel ends them at the line's last level.
+    const int lastLength = static_cast<int>(u.lengthLine.size()) - 1;
+    numCatch = LoadLevel("numCatch", static_cast<int>(u.maxFishes.size()) - 1);
+    numLength = LoadLevel("numLength", lastLength);
+    numEarn = LoadLevel("numEarn", std::min(lastLength, kLastTableIndex));
     if (MoveScript::instance) MoveScript::instance->Init();
     if (btnScr) btnScr->Init();
     if (auto* offline = scene().FindObjectOfType<OfflineEarningTimer>()) offline->Init();

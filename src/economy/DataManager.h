@@ -52,10 +52,17 @@ public:
 
     const MainConfig& config() const;
 
+    // A saved level brought into −1 .. last: a save edited by hand, or written by a build with
+    // longer tables, must not index past the tables of this one.
+    static int BoundedLevel(int saved, int last);
+
     void Start() override;
     void Update() override;
 
 private:
+    // Reads a level saved under `key` for an upgrade whose last level is `last`; a level outside
+    // −1 .. last is brought into it with one warning naming the key and both values.
+    static int LoadLevel(const char* key, int last);
     int GetLengthNum(int index) const;
     int GetCatchNum(int index) const;
     int GetEarnNum(int index) const;

@@ -18,6 +18,7 @@ constexpr int64_t kTicksCeiling = static_cast<int64_t>(kUtcBit);
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>;
 
 int64_t UtcTicks(Clock::time_point instant) {
+    // Nanoseconds to ticks only shrinks the count, so no instant of the clock overflows here.
     return std::chrono::duration_cast<Ticks>(instant.time_since_epoch()).count() + kUnixEpochTicks;
 }
 
@@ -40,26 +41,32 @@ int64_t Encode(Clock::time_point instant) {
 
 std::string EncodeText(Clock::time_point instant) { return std::to_string(Encode(instant)); }
 
-Clock::time_point Decode(int64_t packed) {
+std::optional<Clock::time_point> Decode(int64_t packed) {
     const uint64_t bits = static_cast<uint64_t>(packed);
     int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
-    if (bits & kLocalBit) {
-        if (ticks > kTicksCeiling - kTicksPerDay) ticks -= kTicksCeiling;
-        return FromUtcTicks(ticks);
-    }
-    if (bits & kUtcBit) return FromUtcTicks(ticks);
+    if ((bits & kLocalBit) && ticks > kTicksCeiling - kTicksPerDay) ticks -= kTicksCeiling;
+    // Judged on the ticks, before they become nanoseconds: most of the packed range does not fit
+    // the clock at all.
+    if (ticks < UtcTicks(kEarliest) || ticks >= UtcTicks(kLatest)) return std::nullopt;
+    if (bits & (kLocalBit | kUtcBit)) return FromUtcTicks(ticks);
     // A wall-clock time: the offset is the one in force at about that instant.
     const Clock::time_point guess = FromUtcTicks(ticks);
     const long offset = OffsetSeconds(Clock::to_time_t(guess));
     return guess - std::chrono::seconds(offset);
 }
 
-std::optional<Clock::time_point> DecodeText(std::string_view text) {
+std::optional<int64_t> ParseText(std::string_view text) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return Decode(value);
+    return value;
+}
+
+std::optional<Clock::time_point> DecodeText(std::string_view text) {
+    const std::optional<int64_t> value = ParseText(text);
+    if (!value) return std::nullopt;
+    return Decode(*value);
 }
 
 int64_t LocalTicks(Clock::time_point instant) {

@@ -3,61 +3,35 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/ContentError.h"
+#include "economy/ContentFields.h"
 #include "platform/Assets.h"
 
+// The ranges the game plays with; docs/content.md lists them beside the file's format.
 namespace {
-
-using nlohmann::json;
-
-const json& Field(const json& object, const char* name, const std::string& path, const std::string& file) {
-    auto it = object.find(name);
-    if (it == object.end()) throw ContentError(file, path + name, "missing");
-    return *it;
-}
-
-int Int(const json& object, const char* name, const std::string& path, const std::string& file) {
-    const json& v = Field(object, name, path, file);
-    if (!v.is_number_integer()) throw ContentError(file, path + name, "expected a whole number");
-    return v.get<int>();
-}
-
-float Float(const json& object, const char* name, const std::string& path, const std::string& file) {
-    const json& v = Field(object, name, path, file);
-    if (!v.is_number()) throw ContentError(file, path + name, "expected a number");
-    return v.get<float>();
-}
-
-std::vector<int> Ints(const json& object, const char* name, const std::string& path, const std::string& file) {
-    const json& v = Field(object, name, path, file);
-    if (!v.is_array()) throw ContentError(file, path + name, "expected a list of whole numbers");
-    std::vector<int> values;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number_integer())
-            throw ContentError(file, path + name + "[" + std::to_string(i) + "]", "expected a whole number");
-        values.push_back(v[i].get<int>());
-    }
-    return values;
-}
-
+constexpr int kMostLevels = 64;            // the tables are read for levels 0 to 63
+constexpr int kLongestLine = 10000;        // metres
+constexpr int kMostCatch = 100;            // fish on one hook
+constexpr int kMostOfflineStart = 1000000; // coins per minute
+constexpr float kMostCountFactor = 10.0f;
 }  // namespace
 
 MainConfig MainConfig::Parse(const std::string& text, const std::string& file) {
-    const json root = ParseContentObject(text, file);
+    const nlohmann::json root = ParseContentObject(text, file);
+    const ContentFields f(root, "", file);
     MainConfig config;
-    config.throwsToChangeDay = Int(root, "throwsToChangeDay", "", file);
-    config.fishNumberFactor = Float(root, "fishNumberFactor", "", file);
-    config.fishRareNumFactor = Float(root, "fishRareNumFactor", "", file);
-    const json& up = Field(root, "upgradesConfig", "", file);
-    if (!up.is_object()) throw ContentError(file, "upgradesConfig", "expected an object");
-    const std::string p = "upgradesConfig.";
+    config.throwsToChangeDay = f.Int("throwsToChangeDay", 1, 1000);
+    config.fishNumberFactor = f.Number("fishNumberFactor", 0.0f, kMostCountFactor);
+    config.fishRareNumFactor = f.Number("fishRareNumFactor", 0.0f, kMostCountFactor);
+    const ContentFields up = f.Object("upgradesConfig");
     UpgradesConfig& u = config.upgradesConfig;
-    u.offlineEarnStart = Int(up, "offlineEarnStart", p, file);
-    u.maxFishesStart = Int(up, "maxFishesStart", p, file);
-    u.lengthStart = Int(up, "lengthStart", p, file);
-    u.rewardUpgradeCount = Int(up, "rewardUpgradeCount", p, file);
-    if (u.rewardUpgradeCount < 1) throw ContentError(file, p + "rewardUpgradeCount", "must be 1 or more");
-    u.lengthLine = Ints(up, "lengthLine", p, file);
-    u.maxFishes = Ints(up, "maxFishes", p, file);
+    u.offlineEarnStart = up.Int("offlineEarnStart", 0, kMostOfflineStart);
+    u.maxFishesStart = up.Int("maxFishesStart", 1, kMostCatch);
+    u.lengthStart = up.Int("lengthStart", 1, kLongestLine);
+    u.rewardUpgradeCount = up.Int("rewardUpgradeCount", 1, 100);
+    u.lengthLine = up.Rising("lengthLine", 1, kMostLevels, u.lengthStart, 1, kLongestLine);
+    // The panel ends every upgrade at the line's last level, so the catch table must reach as far.
+    const size_t levels = u.lengthLine.size();
+    u.maxFishes = up.Rising("maxFishes", levels, levels, u.maxFishesStart, 1, kMostCatch);
     return config;
 }
 

@@ -24,6 +24,14 @@ std::optional<int64_t> MoneyStore::Parse(const std::string& text) {
 }
 
 int64_t MoneyStore::Load() {
+    const int64_t stored = LoadStored();
+    if (stored >= 0) return stored;
+    // The game never stores a debt, so this is a damaged or edited save.
+    Engine::Log::Warning("MoneyStore: the stored balance " + std::to_string(stored) + " is negative; starting from 0");
+    return 0;
+}
+
+int64_t MoneyStore::LoadStored() {
     const int32_t low = Engine::Preferences::GetInt("Money1", 0);
     if (Engine::Preferences::HasKey("Money64")) {
         if (auto full = Parse(Engine::Preferences::GetString("Money64"))) {

@@ -14,9 +14,13 @@
 class MoneyStore {
 public:
     static void Store(int64_t balance);
+    // The stored balance; 0 (with a warning) when what is stored is negative.
     static int64_t Load();
     // The amount in `text` when it is a plain decimal number that fits 64 bits.
     static std::optional<int64_t> Parse(const std::string& text);
     // The part of the balance "Money1" holds.
     static int32_t LowBits(int64_t balance);
+
+private:
+    static int64_t LoadStored();
 };

@@ -1,5 +1,6 @@
 // The offline bar's operations of the hook controller.
 #include "ads/OruAdsManager.h"
+#include "core/SaturatingAdd.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
@@ -20,7 +21,7 @@ void MoveScript::PayOffline() {
     OfflineEarningTimer::totalEarned = 0;
     OfflineEarningTimer::isGet = true;
     const int64_t balance = baitScript ? baitScript->earnings : 0;
-    Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(balance + amount)));
+    Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(SaturatingAdd(balance, amount))));
     if (offlineEarn) offlineEarn->StampNow();
     if (baitScript) baitScript->AddMoney(amount);
     SavePayout(amount);

@@ -1,7 +1,7 @@
 #include "economy/OfflineEarningTimer.h"
 
-#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
@@ -27,7 +27,12 @@ int32_t OfflineEarningTimer::EarningsFor(int64_t minutes, int32_t ratePerMinute)
 
 int64_t OfflineEarningTimer::MinutesBetween(std::chrono::system_clock::time_point a,
                                             std::chrono::system_clock::time_point b) {
-    return std::llabs(std::chrono::duration_cast<std::chrono::minutes>(b - a).count());
+    // Two instants of the clock can lie further apart than its nanoseconds reach: the difference
+    // is taken in 128 bits.
+    constexpr __int128 kNanosecondsPerMinute = 60'000'000'000LL;
+    __int128 gap = static_cast<__int128>(b.time_since_epoch().count()) - a.time_since_epoch().count();
+    if (gap < 0) gap = -gap;
+    return static_cast<int64_t>(gap / kNanosecondsPerMinute);
 }
 
 void OfflineEarningTimer::SetOldSession(std::string time) {
@@ -45,11 +50,22 @@ void OfflineEarningTimer::Init() {
         StampNow();
         return;
     }
-    const auto then = LocalTimeStamp::DecodeText(stored);
-    if (!then) {
-        // Only the game writes the key, so this is a damaged save: start the clock again rather
-        // than guess an absence, and let the rest of the start go on.
+    // Only the game writes the key, so a stamp that does not read is a damaged or edited save:
+    // the clock starts again rather than guess an absence, and the rest of the start goes on.
+    const std::optional<int64_t> packed = LocalTimeStamp::ParseText(stored);
+    if (!packed) {
         Log::Warning("OfflineEarningTimer: the stored time stamp does not parse; starting a new one");
+        StampNow();
+        return;
+    }
+    const std::optional<std::chrono::system_clock::time_point> then = LocalTimeStamp::Decode(*packed);
+    if (!then) {
+        const auto year = [](std::chrono::system_clock::time_point t) {
+            return std::to_string(static_cast<int>(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(t)}.year()));
+        };
+        Log::Warning("OfflineEarningTimer: the stored time stamp " + stored + " is not a time from " +
+                     year(LocalTimeStamp::kEarliest) + " to " + year(LocalTimeStamp::kLatest - std::chrono::days(1)) +
+                     "; starting a new one");
         StampNow();
         return;
     }

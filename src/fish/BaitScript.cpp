@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SaturatingAdd.h"
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/DataManager.h"
@@ -167,7 +168,7 @@ Routine BaitScript::fadeThenDelete(float t, TextLabel* i) {
 
 void BaitScript::AddMoney(int64_t money) {
     const int64_t lastMoney = earnings;
-    earnings += money;
+    earnings = SaturatingAdd(earnings, money);
     MoneyStore::Store(earnings);
     if (earnings == lastMoney) return;
     // A listener may unregister while it is told; the others are still told of this change.

@@ -47,6 +47,9 @@ struct FishContent {
     static constexpr const char* kShineSprite = "sprites/fish/shine.svg";
 
     static constexpr const char* kRareSuffix = "_rare";
+    // Every zone switched on at once, after scaling, holds no more: past a few thousand fish a
+    // frame takes longer than a frame.
+    static constexpr int kMostFishInWater = 5000;
 
     std::vector<FishKind> kinds;
     std::vector<FishTemplate> templates;
@@ -56,9 +59,13 @@ struct FishContent {
     const FishTemplate* FindTemplate(const std::string& name) const;
 
     // Parses both files' text. Throws ContentError naming the file and the field that is wrong: a
-    // missing field, a wrong type, a sprite that is not in the assets folder, a zone naming a
-    // template that does not exist.
+    // missing field, a wrong type, a number out of its range, a sprite path that is not a file
+    // inside the assets folder, a zone naming a template that does not exist.
     static FishContent Parse(const std::string& kindsJson, const std::string& zonesJson);
-    // Reads and parses the shipped files (once; later calls return the same content).
+    // Throws ContentError naming the zone at which the zones, with their counts scaled as each
+    // zone scales them when it starts, hold more than kMostFishInWater fish.
+    void CheckFishInWater(float fishNumberFactor, float fishRareNumFactor) const;
+    // Reads, parses and checks the shipped files against the shipped MainConfig (once; later
+    // calls return the same content).
     static const FishContent& Shipped();
 };

@@ -10,8 +10,8 @@ using namespace Engine;
 
 void FishZone::Start() {
     const MainConfig& config = DataManager::Instance()->config();
-    fishRareNumber = static_cast<int>(config.fishRareNumFactor * static_cast<float>(fishRareNumber));
-    fishNumber = static_cast<int>(config.fishNumberFactor * static_cast<float>(fishNumber));
+    fishRareNumber = Scaled(config.fishRareNumFactor, fishRareNumber);
+    fishNumber = Scaled(config.fishNumberFactor, fishNumber);
     started_ = true;
     KeepUnstretched();
     SpawnFish();

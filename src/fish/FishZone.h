@@ -28,6 +28,9 @@ public:
     // Spawn positions lie this far either side of the middle of the water.
     static constexpr float kHalfWidth = 2.0f;
 
+    // A count as a zone scales it once when it starts: factor × count, truncated towards zero.
+    static int Scaled(float factor, int count) { return static_cast<int>(factor * static_cast<float>(count)); }
+
     void Respawn();
     void ClearFish();
     void SpawnFish();

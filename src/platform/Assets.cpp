@@ -1,8 +1,8 @@
 #include "platform/Assets.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/RegularFile.h"
 
 namespace Engine {
 namespace {
@@ -27,18 +27,7 @@ std::filesystem::path Assets::Path(std::string_view relative) {
 }
 
 bool Assets::ReadText(std::string_view relative, std::string& out) {
-    out.clear();
-    const std::filesystem::path file = Path(relative);
-    std::error_code error;
-    // A folder opens as a stream on Linux and then reads as empty; that is not a text resource.
-    if (!std::filesystem::is_regular_file(file, error)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(buffer).str();
-    return true;
+    return RegularFile::Read(Path(relative), kMaxTextBytes, out) == RegularFile::Status::Read;
 }
 
 }  // namespace Engine

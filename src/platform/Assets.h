@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +20,11 @@ public:
     // Root() / relative. An absolute path is returned unchanged.
     static std::filesystem::path Path(std::string_view relative);
 
-    // Reads the whole file into `out`. False (and `out` left empty) when it is missing or unreadable.
+    // The largest text file the game reads from the folder; the shipped ones are a few kilobytes.
+    static constexpr size_t kMaxTextBytes = 16u << 20;
+
+    // Reads the whole file into `out`. False (and `out` left empty) when it is missing, not a
+    // regular file, larger than kMaxTextBytes or unreadable.
     static bool ReadText(std::string_view relative, std::string& out);
 };
 

@@ -126,6 +126,12 @@ std::string DeviceLanguage::LocaleId() {
 
 std::string DeviceLanguage::NameFromLocale(std::string_view locale) { return std::string(NameOf(Parse(locale))); }
 
+std::vector<std::string> DeviceLanguage::Names() {
+    std::vector<std::string> names;
+    for (const Language& language : kLanguages) names.emplace_back(language.name);
+    return names;
+}
+
 std::string DeviceLanguage::LocaleIdOf(std::string_view languageName) {
     for (const Language& language : kLanguages)
         if (language.name == languageName) return std::string(language.localeId);

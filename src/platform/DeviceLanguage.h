@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -28,6 +29,9 @@ public:
     // "ChineseSimplified" for mainland China, Singapore, Malaysia or the Hans script, and plain
     // "Chinese" without either; an unlisted language is "Unknown"; "", "C" and "POSIX" are English.
     static std::string NameFromLocale(std::string_view locale);
+
+    // Every language the game can name, in the order of its list (Unknown not included).
+    static std::vector<std::string> Names();
 
     // The ICU locale id of a language the game names ("Turkish" → "tr"); "" when unknown.
     static std::string LocaleIdOf(std::string_view languageName);

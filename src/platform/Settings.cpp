@@ -1,11 +1,10 @@
 #include "platform/Settings.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 namespace Engine {
 
@@ -32,15 +31,15 @@ std::filesystem::path Settings::File() {
 const nlohmann::json& Settings::Root() {
     if (Cache()) return *Cache();
     const std::filesystem::path file = File();
-    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    const RegularFile::Status status = RegularFile::Read(file, kMaxBytes, text);
     nlohmann::json root = nlohmann::json::object();
-    if (!in) {
-        Log::Warning("Settings: cannot read " + file.string() + "; using defaults");
+    if (status != RegularFile::Status::Read) {
+        Log::Warning("Settings: cannot read " + file.string() + " (" + RegularFile::Describe(status, kMaxBytes) +
+                     "); using defaults");
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
         // Parse errors quote the text they stopped at, which may be a secret: only the file is named.
-        nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_object())
             root = std::move(parsed);
         else

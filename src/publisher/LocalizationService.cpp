@@ -1,6 +1,7 @@
 #include "publisher/LocalizationService.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Assets.h"
 #include "platform/DeviceLanguage.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr const char* kPreferenceKey = "localization";
 constexpr size_t kMaxLanguageNameLength = 64;
 
-bool ReadAsset(const std::string& path, std::string& text) { return Engine::Assets::ReadText(path + ".csv", text); }
+Engine::RegularFile::Status ReadAsset(const std::string& path, std::string& text) {
+    return Engine::RegularFile::Read(Engine::Assets::Path(path + ".csv"), Engine::Assets::kMaxTextBytes, text);
+}
 
 LocalizationService::TextLoader& Loader() {
     static LocalizationService::TextLoader loader = ReadAsset;
@@ -39,6 +42,12 @@ std::string_view Trim(std::string_view text, char c) {
 
 bool IsChinese(std::string_view language) {
     return language == "Chinese" || language == "ChineseSimplified" || language == "ChineseTraditional";
+}
+
+// The language a device falls back to first: Chinese on a device set to any Chinese.
+std::string DefaultLanguage() {
+    return std::string(IsChinese(Engine::DeviceLanguage::Name()) ? LocalizationService::DefaultChineseLocalization
+                                                                 : LocalizationService::DefaultLocalizationName);
 }
 
 }  // namespace
@@ -78,14 +87,41 @@ std::string LocalizationService::GetTextByKeyWithLocalize(std::string_view key, 
 }
 
 std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileHelper() {
-    std::optional<std::string> text = LoadCurrentFile();
-    if (!text) {
-        // One fallback per change: when the default language has no file either, its own write
-        // comes back here and must not start another one.
-        if (_localization != DefaultLocalizationName && !loadingDefault_) LoadDefault();
+    if (loadingDefault_ && fallbackTable_) return std::exchange(fallbackTable_, std::nullopt);
+    const bool expected = _localization == DefaultLocalizationName || _localization == DefaultLanguage();
+    std::optional<Table> table = LoadCurrentTable(expected);
+    // One fallback per change: the fallback's own write comes back here and must not start another.
+    if (!table && !loadingDefault_) LoadDefault();
+    return table;
+}
+
+std::optional<LocalizationService::Table> LocalizationService::LoadCurrentTable(bool expected) {
+    const std::string file = LocalizationFilePath() + ".csv";
+    std::string text;
+    const Engine::RegularFile::Status status =
+        IsSafeLanguageName(_localization) ? Loader()(LocalizationFilePath(), text) : Engine::RegularFile::Status::Missing;
+    if (status == Engine::RegularFile::Status::Missing) {
+        if (expected) Engine::Log::Error("Localization: the language file " + file + " is missing");
         return std::nullopt;
     }
-    return ParseLocalizeFile(CSVReader::SplitCsvGrid(*text));
+    if (status != Engine::RegularFile::Status::Read) {
+        Engine::Log::Error("Localization: cannot read the language file " + file + " (" +
+                           Engine::RegularFile::Describe(status, Engine::Assets::kMaxTextBytes) + ")");
+        return std::nullopt;
+    }
+    Table table = ParseLocalizeFile(CSVReader::SplitCsvGrid(text));
+    if (table.empty()) {
+        Engine::Log::Error("Localization: the language file " + file + " holds no texts");
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::vector<std::string> LocalizationService::FallbackOrder() {
+    std::vector<std::string> order{DefaultLanguage(), std::string(DefaultLocalizationName)};
+    for (std::string& name : Engine::DeviceLanguage::Names())
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(std::move(name));
+    return order;
 }
 
 std::vector<std::string> LocalizationService::GetLocalizations() const {
@@ -114,10 +150,21 @@ void LocalizationService::SetLocalization(const std::string& localize) {
 }
 
 void LocalizationService::LoadDefault() {
-    const bool chinese = IsChinese(Engine::DeviceLanguage::Name());
-    loadingDefault_ = true;
-    Localization(std::string(chinese ? DefaultChineseLocalization : DefaultLocalizationName));
-    loadingDefault_ = false;
+    const std::string requested = _localization;
+    for (const std::string& name : FallbackOrder()) {
+        if (name == requested) continue;
+        _localization = name;
+        const bool expected = name == DefaultLocalizationName || name == DefaultLanguage();
+        if (std::optional<Table> table = LoadCurrentTable(expected)) {
+            fallbackTable_ = std::move(table);
+            loadingDefault_ = true;
+            Localization(name);
+            loadingDefault_ = false;
+            return;
+        }
+    }
+    // Nothing loads: every text shows its key, and the game refuses to start (the caller's check).
+    _localization = requested;
 }
 
 LocalizationService::Table LocalizationService::ParseLocalizeFile(const CSVReader::Grid& grid) {
@@ -138,7 +185,8 @@ LocalizationService::Table LocalizationService::ParseLocalizeFile(const CSVReade
 
 std::optional<std::string> LocalizationService::LoadCurrentFile() {
     std::string text;
-    if (!IsSafeLanguageName(_localization) || !Loader()(LocalizationFilePath(), text)) return std::nullopt;
+    if (!IsSafeLanguageName(_localization) || Loader()(LocalizationFilePath(), text) != Engine::RegularFile::Status::Read)
+        return std::nullopt;
     return text;
 }
 

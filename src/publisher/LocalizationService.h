@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CallbackList.h"
+#include "platform/RegularFile.h"
 #include "publisher/CSVReader.h"
 #include "publisher/MonoSingleton.h"
 
@@ -18,15 +19,17 @@ namespace Oru::Localization {
 //
 // When it is created it picks the language (the one saved under the preference "localization",
 // else the device language) and loads the file "Localization/<language>" of the assets. A
-// language without a file falls back to the default language: "Chinese" on a device set to any
-// Chinese, else "English". Every lookup comes back trimmed and upper case. docs/localization.md
-// describes the files.
+// language whose file does not load falls back to the first language that does: the default one
+// ("Chinese" on a device set to any Chinese, else "English"), then English, then every other
+// language the game can name. A file that should be there (the default's, English's) but is
+// missing, and any file that exists but cannot be read or holds no texts, is logged as an error.
+// Every lookup comes back trimmed and upper case. docs/localization.md describes the files.
 class LocalizationService : public MonoSingleton<LocalizationService> {
 public:
     using Table = std::unordered_map<std::string, std::string>;
     // Reads the text resource at `path` (e.g. "Localization/English", without an extension) into
-    // `text`; false when there is none.
-    using TextLoader = std::function<bool(const std::string& path, std::string& text)>;
+    // `text`, and says whether it was read or why not.
+    using TextLoader = std::function<Engine::RegularFile::Status(const std::string& path, std::string& text)>;
 
     static constexpr std::string_view DefaultLocalizationName = "English";
     static constexpr std::string_view DefaultChineseLocalization = "Chinese";
@@ -50,10 +53,12 @@ public:
     // As GetTextByKey; "[EMPTY]" also when `localize` is empty.
     std::string GetTextByKeyWithLocalize(std::string_view key, std::string_view localize) const;
 
-    // The parsed file of the current language; none when it has no file or its name could reach
-    // outside the Localization folder, after switching to the default language unless the current
-    // one is English already.
+    // The parsed file of the current language; none when it does not load or its name could reach
+    // outside the Localization folder, after switching to the first language that loads (unless
+    // this load is that switch's own).
     std::optional<Table> LoadLocalizeFileHelper();
+    // Some language loaded: the table in force holds texts. The game does not start without one.
+    bool HasTexts() const { return !localizationLibrary.empty(); }
     // Every key of the table in force, in no particular order.
     std::vector<std::string> GetLocalizations() const;
     // Every key of the current language's file, read afresh; none without a file (no fallback).
@@ -75,11 +80,19 @@ private:
     void LoadDefault();
     static Table ParseLocalizeFile(const CSVReader::Grid& grid);
     static std::optional<std::string> LoadCurrentFile();
+    // The table of the current language's file, logging why when it does not load; a missing
+    // file is logged only when `expected`.
+    static std::optional<Table> LoadCurrentTable(bool expected);
+    // The languages to fall back to, in order: the default, English, every other known name.
+    static std::vector<std::string> FallbackOrder();
 
     Table localizationLibrary;
     // Counts language changes, so that a change can tell that a fallback ran inside it.
     uint64_t changes_ = 0;
     bool loadingDefault_ = false;
+    // The table the fallback found, handed to its own write of Localization so that the file is
+    // not read and parsed twice.
+    std::optional<Table> fallbackTable_;
 };
 
 }  // namespace Oru::Localization

@@ -9,6 +9,7 @@
 #include "platform/AudioListener.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/LocalAdsSdk.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -185,6 +186,33 @@ TEST(AdsSceneTest, ASecondManagerRemovesItself) {
     game.Frames(2);
     EXPECT_EQ(OruAdsManager::Instance, first);
     EXPECT_EQ(game.scene().FindObjectsOfType<OruAdsManager>().size(), 1u);
+}
+
+// The publisher's settings file is outside input too: a number a float cannot hold, or one out of
+// its range, keeps the local SDK's default.
+TEST(AdsSettingsTest, TheLocalSdkTakesOnlyNumbersWithinTheirRange) {
+    struct Case {
+        nlohmann::json ads;
+        float fillRate;
+        float loadLatency;
+        int warnings;
+    };
+    const Case cases[] = {
+        {{{"fillRate", 0.25}, {"loadLatency", 2.5}}, 0.25f, 2.5f, 0},
+        {{{"fillRate", 1e300}, {"loadLatency", -1e300}}, 1.0f, 1.0f, 2},
+        {{{"fillRate", 1.5}, {"loadLatency", 3601}}, 1.0f, 1.0f, 2},
+        {{{"fillRate", "half"}, {"loadLatency", nullptr}}, 1.0f, 1.0f, 2},
+        {nlohmann::json::object(), 1.0f, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        LogCapture log;
+        auto* sdk = game.scene().CreateObject("Ads SDK")->AddComponent<LocalAdsSdk>();
+        ApplyAdsSdkSettings(*sdk, {{"ads", c.ads}});
+        EXPECT_EQ(sdk->fillRate, c.fillRate) << c.ads;
+        EXPECT_EQ(sdk->loadLatency, c.loadLatency) << c.ads;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Settings: ads."), c.warnings) << c.ads;
+    }
 }
 
 }  // namespace

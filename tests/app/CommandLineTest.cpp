@@ -77,4 +77,30 @@ TEST(InputScriptTest, AMalformedLineIsNamedByItsNumber) {
     }
 }
 
+// A drag is replayed as one move a frame, so what a script asks for is memory: it may ask for a
+// day of play, no more.
+TEST(InputScriptTest, AScriptMayAskForAtMostADayOfPlay) {
+    const std::pair<std::string, const char*> refused[] = {
+        {"1 drag 1 2 3 4 1e300\n", "line 1: the drag must end within 86400 seconds"},
+        {"0 drag 0 0 9 9 8100190\n", "line 1: the drag must end within 86400 seconds"},
+        {"86000 drag 1 2 3 4 401\n", "line 1: the drag must end within 86400 seconds"},
+        {"0 drag 0 0 9 9 50000\n1 drag 0 0 9 9 50000\n", "line 2: the drags of a script may last 86400 seconds together"},
+        {"86400.5 tap 1 2\n", "line 1: the time must be from 0 to 86400 seconds"},
+        {"1e300 key space\n", "line 1: the time must be from 0 to 86400 seconds"},
+        {"1 tap 1e30 2\n", "line 1: points must lie within 100000 of the canvas origin"},
+        {"1 drag 1 2 3 -100001 1\n", "line 1: points must lie within 100000 of the canvas origin"},
+        {std::string(100000, '\n') + "1 tap 1 2\n", "line 100001: a script holds at most 100000 lines"},
+        {std::string((1u << 20) + 1, '#'), "the script is larger than 1048576 bytes"},
+    };
+    for (const auto& [text, error] : refused) {
+        const InputScriptResult r = ParseInputScript(text, 540, 960);
+        EXPECT_FALSE(r.ok) << error;
+        EXPECT_TRUE(r.events.empty());
+        EXPECT_EQ(r.error.rfind(error, 0), 0u) << r.error;
+    }
+    const InputScriptResult edge = ParseInputScript("86399.9 tap 100000 -100000\n86000 drag 1 2 3 4 400\n", 540, 960);
+    ASSERT_TRUE(edge.ok) << edge.error;
+    EXPECT_NEAR(edge.events.back().time, 86400.05, 1e-6) << "the drag's finger lifts just after the day";
+}
+
 }  // namespace

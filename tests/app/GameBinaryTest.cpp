@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +10,18 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/Assets.h"
 #include "support/Picture.h"
 #include "support/Process.h"
 
 namespace {
+
+std::string LastLineOf(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
 
 class GameBinaryTest : public ::testing::Test {
 protected:
@@ -146,6 +155,89 @@ TEST_F(GameBinaryTest, AClockOffsetPlaysAnAbsenceAndTheDumpCountsEachPayout) {
     EXPECT_EQ(paid["payouts"]["offline"]["coins"], waiting["offline_pending"]) << "the bar was left open: paid again";
     EXPECT_EQ(paid["money"], waiting["offline_pending"]);
     for (const char* way : {"plain", "x2", "x3"}) EXPECT_EQ(paid["payouts"][way]["count"], 0) << way;
+}
+
+}  // namespace
+
+namespace {
+
+// Files named on the command line are read only when they are regular files of a sane size, and a
+// script may ask for at most a day of play: anything else is a bad option, status 2 and one line.
+TEST_F(GameBinaryTest, InputAndSettingsThatAreNoFilesOrAskTooMuchAreRefusedWithTwo) {
+    const auto fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = folder / "huge.txt";
+    std::ofstream(huge) << std::string(2u << 20, '#');
+    auto script = [&](const char* name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;  // how the one line begins, after "reeldeep: "
+    };
+    const Case cases[] = {
+        {{"--input", folder.string()}, "option '--input' cannot read '" + folder.string() + "': not a regular file"},
+        {{"--input", "/dev/zero"}, "option '--input' cannot read '/dev/zero': not a regular file"},
+        {{"--input", fifo.string()}, "option '--input' cannot read '" + fifo.string() + "': not a regular file"},
+        {{"--input", huge.string()}, "option '--input' cannot read '" + huge.string() + "': larger than 1048576 bytes"},
+        {{"--input", (folder / "none.txt").string()}, "option '--input' cannot read '" + (folder / "none.txt").string() + "': missing"},
+        {{"--input", script("long.txt", "1 drag 10 10 20 20 1e300\n")}, "--input " + (folder / "long.txt").string() +
+                                                                          " line 1: the drag must end within 86400 seconds"},
+        {{"--input", script("fuzzed.txt", "0 tap 1 1\n0 drag 0 0 9 9 8100190\n")},
+         "--input " + (folder / "fuzzed.txt").string() + " line 2: the drag must end within 86400 seconds"},
+        {{"--input", script("days.txt", "0 drag 0 0 9 9 50000\n1 drag 0 0 9 9 50000\n")},
+         "--input " + (folder / "days.txt").string() + " line 2: the drags of a script may last 86400 seconds together"},
+        {{"--input", script("late.txt", "86401 tap 1 1\n")},
+         "--input " + (folder / "late.txt").string() + " line 1: the time must be from 0 to 86400 seconds"},
+        {{"--settings", "/dev/urandom"}, "option '--settings' cannot read '/dev/urandom': not a regular file"},
+        {{"--settings", folder.string()}, "option '--settings' cannot read '" + folder.string() + "': not a regular file"},
+        {{"--settings", fifo.string()}, "option '--settings' cannot read '" + fifo.string() + "': not a regular file"},
+        {{"--settings", huge.string()}, "option '--settings' cannot read '" + huge.string() + "': larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult run = Game(args);
+        EXPECT_EQ(run.exitCode, 2) << c.line;
+        EXPECT_EQ(run.err.rfind("reeldeep: " + c.line, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+// The game over a copy of the assets folder whose language files the test breaks.
+class LanguageFilesBinaryTest : public GameBinaryTest {
+protected:
+    void SetUp() override {
+        GameBinaryTest::SetUp();
+        std::filesystem::copy(Engine::Assets::Root(), folder / "assets", std::filesystem::copy_options::recursive);
+    }
+    ProcessResult Play() {
+        return RunProcess("/usr/bin/env", {"REELDEEP_ASSETS=" + (folder / "assets").string(), REELDEEP_BINARY, "--headless",
+                                           "--frames", "30", "--lang", "English", "--data-dir", (folder / "data").string()});
+    }
+    std::filesystem::path Language(const char* name) { return folder / "assets/Localization" / (std::string(name) + ".csv"); }
+};
+
+TEST_F(LanguageFilesBinaryTest, AMissingOrBrokenEnglishIsLoggedAndAnotherLanguagePlays) {
+    std::filesystem::remove(Language("English"));
+    ProcessResult run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("error: Localization: the language file Localization/English.csv is missing\n"), std::string::npos)
+        << run.err;
+
+    std::filesystem::create_directory(Language("English"));
+    run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Localization/English.csv (not a regular file)"), std::string::npos) << run.err;
+}
+
+TEST_F(LanguageFilesBinaryTest, WithoutAnyLanguageThatLoadsTheGameDoesNotStart) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "assets/Localization"))
+        std::ofstream(entry.path(), std::ios::trunc) << "KEY,TEXT\n";
+    const ProcessResult run = Play();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLineOf(run.err), "reeldeep: Localization: no language file of the assets folder loads") << run.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "economy/LocalTimeStamp.h"
 
@@ -62,6 +63,24 @@ TEST_F(ZoneTest, TextThatIsNotAWhole64BitNumberIsRefused) {
     for (const char* bad : {"", "-", "abc", "12ab", " -8584975396854775808", "-8584975396854775808 ",
                             "99999999999999999999", "1e10"})
         EXPECT_FALSE(LocalTimeStamp::DecodeText(bad)) << '"' << bad << '"';
+}
+
+// Most of the packed range names no instant the clock can hold; a stamp must name a real time.
+TEST_F(ZoneTest, OnlyStampsFrom1900To2199AreRead) {
+    Zone("Europe/Berlin");
+    const auto ticksOf = [](std::chrono::sys_days day) {
+        return std::chrono::sys_seconds{day}.time_since_epoch().count() * 10'000'000 + LocalTimeStamp::kUnixEpochTicks;
+    };
+    const auto local = [](int64_t ticks) { return static_cast<int64_t>(static_cast<uint64_t>(ticks) | (1ULL << 63)); };
+    using std::chrono::year;
+    const int64_t refused[] = {0, 1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                               (1LL << 62) - 1, local(ticksOf(year{9999} / 6 / 1)), local(ticksOf(year{1899} / 12 / 31)),
+                               local(ticksOf(year{2200} / 1 / 1)), local((1LL << 62) - 1)};
+    for (const int64_t packed : refused) EXPECT_FALSE(LocalTimeStamp::Decode(packed)) << packed;
+    EXPECT_EQ(LocalTimeStamp::Decode(local(ticksOf(year{1900} / 1 / 1))), LocalTimeStamp::kEarliest);
+    EXPECT_EQ(LocalTimeStamp::Decode(local(ticksOf(year{2199} / 12 / 31))), LocalTimeStamp::kLatest - std::chrono::days(1));
+    EXPECT_FALSE(LocalTimeStamp::DecodeText("0"));
+    EXPECT_EQ(LocalTimeStamp::ParseText("0"), 0) << "it parses; it only names no real time";
 }
 
 TEST_F(ZoneTest, UtcAndWallClockValuesAreReadToo) {

@@ -183,4 +183,15 @@ TEST(OfflineEarningsArithmetic, MinutesTimesRateSaturatesAtTheLargest32BitAmount
     EXPECT_EQ(OfflineEarningTimer::EarningsFor(std::numeric_limits<int64_t>::max(), kMax), kMax);
 }
 
+TEST(OfflineEarningsArithmetic, MinutesBetweenTheFarthestInstantsOfTheClockDoNotOverflow) {
+    using Clock = std::chrono::system_clock;
+    // 2⁶⁴ − 1 ns apart: more than the clock's own difference can hold.
+    constexpr int64_t kMostMinutes = static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 60'000'000'000ULL);
+    EXPECT_EQ(OfflineEarningTimer::MinutesBetween(Clock::time_point::min(), Clock::time_point::max()), kMostMinutes);
+    EXPECT_EQ(OfflineEarningTimer::MinutesBetween(Clock::time_point::max(), Clock::time_point::min()), kMostMinutes);
+    const Clock::time_point noon = Clock::time_point{} + 20000 * 24h;
+    EXPECT_EQ(OfflineEarningTimer::MinutesBetween(noon, noon + 61min + 59s), 61);
+    EXPECT_EQ(OfflineEarningTimer::MinutesBetween(noon, noon - 3min - 1s), 3);
+}
+
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "core/SaturatingAdd.h"
 #include "economy/IMoneyListener.h"
 #include "economy/MoneyStore.h"
 #include "economy/SmoothInt64Changer.h"
@@ -87,6 +89,39 @@ TEST(SmoothInt64ChangerTest, AThousandCoinsRollInStepsOfThreeTimesTheFrameTimeAn
     EXPECT_FALSE(changer.UpdateValue(0.015625f));
 }
 
+// The whole 64-bit range either way, at a normal frame and at a long hitch whose step alone would
+// pass the target: the shown value only ever moves between where it was and the target.
+TEST(SmoothInt64ChangerTest, TheWidestGapsNeitherOverflowNorOvershoot) {
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    const std::pair<int64_t, int64_t> gaps[] = {{0, kMost}, {kLeast, kMost}, {kMost, kLeast}, {kMost, 0}, {0, 1000}};
+    for (const float frame : {0.015625f, 2.0f}) {
+        for (const auto& [from, to] : gaps) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) + " at " + std::to_string(frame) + " s");
+            SmoothInt64Changer changer;
+            changer.Init(from);
+            changer.SetNewValue(to);
+            int frames = 0;
+            while (changer.UpdateValue(frame)) {
+                const int64_t shown = changer.CurValue();
+                ASSERT_TRUE(from < to ? shown >= from && shown <= to : shown <= from && shown >= to) << shown;
+                ASSERT_LT(++frames, 10000);
+            }
+            EXPECT_EQ(changer.CurValue(), to);
+        }
+    }
+}
+
+TEST(SaturatingAddTest, SumsThatLeaveSixtyFourBitsStopAtTheEdge) {
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(SaturatingAdd(2, 3), 5);
+    EXPECT_EQ(SaturatingAdd(kMost - 5, 40), kMost);
+    EXPECT_EQ(SaturatingAdd(kMost, kMost), kMost);
+    EXPECT_EQ(SaturatingAdd(kLeast + 1, -2), kLeast);
+    EXPECT_EQ(SaturatingAdd(kMost, kLeast), -1);
+}
+
 TEST(SmoothInt64ChangerTest, OneCoinMovesByExactlyOneCoinInOneFrame) {
     SmoothInt64Changer changer;
     changer.Init(41);
@@ -150,7 +185,7 @@ TEST_F(SavedBalanceTest, ASaveWithoutTheFullBalanceReadsTheLow32BitsSignExtended
     };
     const Case cases[] = {
         {500, nullptr, 500},
-        {-1294967296, nullptr, -1294967296},
+        {-1294967296, nullptr, 0},  // the game never stores a debt: a negative balance starts from 0
         {500, "not a number", 500},
         {-1294967296, "3000000000", 3000000000},
     };

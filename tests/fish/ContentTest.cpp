@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -121,7 +123,7 @@ TEST(FishContentErrors, ABrokenFileNamesItselfAndTheField) {
          "config/fish.json: kinds[0].sprite: no such file in the assets folder: sprites/fish/kraken.svg"},
         {Kinds(With(kKind, "size", json::array({0.5}))), zones, "config/fish.json: kinds[0].size: expected two numbers"},
         {Kinds(With(kKind, "collider", json::array({0.5, 1.5}))), zones, "config/fish.json: kinds[0].collider:"},
-        {Kinds(With(kKind, "mass", -1)), zones, "config/fish.json: kinds[0].mass: must be above 0"},
+        {Kinds(With(kKind, "mass", -1)), zones, "config/fish.json: kinds[0].mass: must be from 0.1 to 1000, got -1"},
         {Kinds(std::string(kKind) + "," + kKind), zones, "config/fish.json: kinds[1].name: \"nemo\" is named twice"},
         {kinds, "[]", "config/zones.json: (file): expected an object"},
         {kinds, Zones(With(kZone, "minDepth", nullptr)), "config/zones.json: zones[0].minDepth: missing"},
@@ -131,6 +133,29 @@ TEST(FishContentErrors, ABrokenFileNamesItselfAndTheField) {
         {kinds, Zones(With(kZone, "fishList", json::array({"nemo", "shark"}))),
          "config/zones.json: zones[0].fishList[1]: no fish named \"shark\""},
         {kinds, Zones(With(kZone, "fishListRare", "nemo_rare")), "config/zones.json: zones[0].fishListRare: expected a list"},
+        // Numbers the game cannot play with: each would crash the physics, hang the spawner or wrap.
+        {Kinds(With(kKind, "size", json::array({1e39, 0.3}))), zones,
+         "config/fish.json: kinds[0].size: each must be from 0.05 to 10, got [1e+39,0.3]"},
+        {Kinds(With(kKind, "size", json::array({0.5, 0.0}))), zones, "config/fish.json: kinds[0].size: each must be from 0.05"},
+        {Kinds(With(kKind, "collider", json::array({0.01, 0.5}))), zones, "config/fish.json: kinds[0].collider: each must be from 0.1 to 1"},
+        {Kinds(With(kKind, "mass", 1e39)), zones, "config/fish.json: kinds[0].mass: must be from 0.1 to 1000, got 1e+39"},
+        {Kinds(With(kKind, "price", 4294967297)), zones, "config/fish.json: kinds[0].price: must be from 1 to 1000000, got 4294967297"},
+        {Kinds(With(kKind, "rarePrice", -18)), zones, "config/fish.json: kinds[0].rarePrice: must be from 1 to 1000000, got -18"},
+        {Kinds(With(kKind, "name", std::string(65, 'n'))), zones, "config/fish.json: kinds[0].name: must be at most 64 bytes long"},
+        {kinds, Zones(With(kZone, "maxDepth", 1e39)), "config/zones.json: zones[0].maxDepth: must be from 0 to 10000, got 1e+39"},
+        {kinds, Zones(With(kZone, "minDepth", -3)), "config/zones.json: zones[0].minDepth: must be from 0 to 10000, got -3"},
+        {kinds, Zones(With(kZone, "fishNumber", 200000)), "config/zones.json: zones[0].fishNumber: must be from 0 to 1000, got 200000"},
+        {kinds, Zones(With(kZone, "fishNumber", 4294967297)), "config/zones.json: zones[0].fishNumber: must be from 0 to 1000, got 4294967297"},
+        {kinds, Zones(With(kZone, "fishRareNumber", -1)), "config/zones.json: zones[0].fishRareNumber: must be from 0 to 1000, got -1"},
+        {kinds, R"({"zones": []})", "config/zones.json: zones: must hold from 1 to 64 entries, holds 0"},
+        // Sprite paths are relative and stay inside the assets folder.
+        {Kinds(With(kKind, "sprite", "../../../../etc/passwd")), zones,
+         "config/fish.json: kinds[0].sprite: must be a relative path inside the assets folder, got ../../../../etc/passwd"},
+        {Kinds(With(kKind, "sprite", "/proc/self/maps")), zones,
+         "config/fish.json: kinds[0].sprite: must be a relative path inside the assets folder, got /proc/self/maps"},
+        {Kinds(With(kKind, "sprite", "sprites/../../assets/sprites/fish/nemo.svg")), zones,
+         "config/fish.json: kinds[0].sprite: must be a relative path inside the assets folder"},
+        {Kinds(With(kKind, "sprite", "sprites/fish")), zones, "config/fish.json: kinds[0].sprite: no such file in the assets folder: sprites/fish"},
     };
     ASSERT_NO_THROW(FishContent::Parse(kinds, zones)) << "the snippets are good as they stand";
     for (const Case& c : cases) {
@@ -174,11 +199,99 @@ protected:
     std::filesystem::path folder;
 };
 
+TEST(FishContentErrors, TheZonesHoldAtMostFiveThousandFishOnceScaled) {
+    std::string layout;
+    for (int i = 0; i < 6; ++i) layout += std::string(i ? "," : "") + With(kZone, "fishNumber", 1000);
+    const FishContent content = FishContent::Parse(Kinds(kKind), Zones(layout));
+    EXPECT_NO_THROW(content.CheckFishInWater(0.8f, 0.0f)) << "4 800 fish";
+    try {
+        content.CheckFishInWater(1.0f, 1.0f);
+        ADD_FAILURE() << "6 006 fish accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("config/zones.json: zones[4].fishNumber: the zones down to this one hold 5005 fish", 0), 0u)
+            << e.what();
+    }
+    try {
+        content.CheckFishInWater(10.0f, 0.0f);
+        ADD_FAILURE() << "60 000 fish accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("config/zones.json: zones[0].fishNumber:", 0), 0u) << e.what();
+    }
+}
+
+// A link inside the assets folder is followed before the path is judged.
+TEST(FishContentErrors, ASpriteLinkLeadingOutOfTheAssetsFolderIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = Engine::Assets::Root();
+    const fs::path root = fs::temp_directory_path() / ("reeldeep-links-" + std::to_string(::getpid()));
+    fs::create_directories(root / "sprites/fish");
+    fs::copy_file(shipped / FishContent::kShineSprite, root / FishContent::kShineSprite);
+    fs::copy_file(shipped / "sprites/fish/nemo.svg", root / "sprites/fish/nemo.svg");
+    fs::create_symlink("nemo.svg", root / "sprites/fish/clownfish.svg");
+    fs::create_symlink("/etc/hostname", root / "sprites/fish/hostname.svg");
+    Engine::Assets::SetRoot(root);
+    EXPECT_NO_THROW(FishContent::Parse(Kinds(With(kKind, "sprite", "sprites/fish/clownfish.svg")), Zones(kZone)))
+        << "a link that stays inside";
+    try {
+        FishContent::Parse(Kinds(With(kKind, "sprite", "sprites/fish/hostname.svg")), Zones(kZone));
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "config/fish.json: kinds[0].sprite: leads out of the assets folder: sprites/fish/hostname.svg");
+    }
+    Engine::Assets::SetRoot({});
+    fs::remove_all(root);
+}
+
 TEST_F(FishContentBinaryTest, ABrokenFishFileStopsTheStartWithOneLine) {
     std::ofstream(folder / "assets/config/fish.json") << Kinds(With(kKind, "price", "cheap"));
     const ProcessResult run = Game({"--frames", "5"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(LastLine(run.err), "reeldeep: config/fish.json: kinds[0].price: expected a whole number") << run.err;
+}
+
+// Each file is checked before the scene is built: the first broken one ends the start with status
+// 1 and one line, never an abort from inside the scene.
+TEST_F(FishContentBinaryTest, EveryBrokenContentFileStopsTheStartWithOneLine) {
+    struct Case {
+        const char* file;
+        std::function<void(json&)> edit;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"config/MainConfig.json", [](json& c) { c["throwsToChangeDay"] = "three"; },
+         "config/MainConfig.json: throwsToChangeDay: expected a whole number"},
+        {"config/MainConfig.json", [](json& c) { c["upgradesConfig"]["lengthLine"][0] = -5; },
+         "config/MainConfig.json: upgradesConfig.lengthLine[0]: must be from 1 to 10000, got -5"},
+        {"config/MainConfig.json", [](json& c) { c["fishNumberFactor"] = 1000; },
+         "config/MainConfig.json: fishNumberFactor: must be from 0 to 10, got 1000"},
+        {"config/fish.json", [](json& c) { c["kinds"][0]["size"] = json::array({1e39, 0.2}); },
+         "config/fish.json: kinds[0].size: each must be from 0.05 to 10, got [1e+39,0.2]"},
+        {"config/fish.json", [](json& c) { c["kinds"][2]["sprite"] = "/proc/self/maps"; },
+         "config/fish.json: kinds[2].sprite: must be a relative path inside the assets folder, got /proc/self/maps"},
+        {"config/zones.json", [](json& c) { c["zones"][1]["fishNumber"] = 200000; },
+         "config/zones.json: zones[1].fishNumber: must be from 0 to 1000, got 200000"},
+        {"config/zones.json", [](json& c) { c["zones"][3]["maxDepth"] = 1e39; },
+         "config/zones.json: zones[3].maxDepth: must be from 0 to 10000, got 1e+39"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder / "assets" / c.file;
+        std::ifstream in(path);
+        const json shipped = json::parse(in);
+        json broken = shipped;
+        c.edit(broken);
+        std::ofstream(path) << broken.dump();
+        const ProcessResult run = Game({"--frames", "5"});
+        EXPECT_EQ(run.exitCode, 1) << c.line;
+        EXPECT_EQ(LastLine(run.err), "reeldeep: " + c.line) << run.err;
+        std::ofstream(path) << shipped.dump();
+    }
+    std::string config;
+    ASSERT_TRUE(Engine::Assets::ReadText("config/MainConfig.json", config));
+    std::ofstream(folder / "assets/config/MainConfig.json") << std::regex_replace(config, std::regex("\"lengthStart\": 30"), "\"lengthStart\": 1e400");
+    const ProcessResult run = Game({"--frames", "5"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err).rfind("reeldeep: config/MainConfig.json: upgradesConfig.lengthStart: not a number the game can hold", 0), 0u)
+        << run.err;
 }
 
 TEST_F(FishContentBinaryTest, TheStateDumpCountsTheFish) {

@@ -12,6 +12,8 @@
 #include "platform/DeviceLanguage.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
+#include "platform/TextCase.h"
 #include "platform/Scene.h"
 #include "publisher/ITextTarget.h"
 #include "publisher/LocalizationService.h"
@@ -54,10 +56,11 @@ protected:
         DeviceLanguage::SetOverride("English");
         LocalizationService::SetTextLoader([this](const std::string& path, std::string& text) {
             requested.push_back(path);
+            if (const auto why = unreadable.find(path); why != unreadable.end()) return why->second;
             const auto file = files.find(path);
-            if (file == files.end()) return false;
+            if (file == files.end()) return Engine::RegularFile::Status::Missing;
             text = file->second;
-            return true;
+            return Engine::RegularFile::Status::Read;
         });
     }
 
@@ -88,6 +91,8 @@ protected:
 
     Engine::Scene scene;
     std::map<std::string, std::string> files;
+    // Files that are there but do not read, and why.
+    std::map<std::string, Engine::RegularFile::Status> unreadable;
     std::vector<std::string> requested;
 };
 
@@ -188,10 +193,10 @@ TEST_F(LocalizationTest, StartPicksTheSavedOrDeviceLanguageAndFallsBack) {
         {"saved unknown name on a Chinese device", "Klingon", "Chinese", {"English", "Chinese"}, "Chinese", "Klingon",
          "CHINESE"},
         {"saved empty name", "", "Russian", {"English", "Russian"}, "English", "", "ENGLISH"},
-        {"English without a file: no fallback", std::nullopt, "English", {}, "English", "English",
-         "[ERROR KEY GOOD]"},
-        {"default without a file: no second fallback", "French", "Chinese", {"English"}, "Chinese", "French",
-         "[ERROR KEY GOOD]"},
+        {"no file at all: every key shows", std::nullopt, "English", {}, "English", "English", "[ERROR KEY GOOD]"},
+        {"default without a file: on to English", "French", "Chinese", {"English"}, "English", "French", "ENGLISH"},
+        {"English without a file: on to the next that loads", std::nullopt, "English", {"German", "Russian"}, "German",
+         "English", "GERMAN"},
     };
     for (const StartCase& c : cases) {
         scene.Clear();
@@ -208,6 +213,71 @@ TEST_F(LocalizationTest, StartPicksTheSavedOrDeviceLanguageAndFallsBack) {
         EXPECT_EQ(Preferences::GetString("localization", "<none>"), c.expectedSaved) << c.name;
         EXPECT_EQ(service.GetTextByKey("GOOD"), c.expectedGood) << c.name;
     }
+}
+
+// A file that should be there and is not, or one that is there and does not load, is logged once
+// by name, and the next language that loads takes over. A language no file was made for falls back
+// without a word.
+TEST_F(LocalizationTest, AFileThatDoesNotLoadIsLoggedAndTheNextLanguageThatLoadsTakesOver) {
+    using Status = Engine::RegularFile::Status;
+    struct Case {
+        const char* name;
+        std::string device;
+        std::vector<std::string> languagesWithFiles;
+        std::map<std::string, Status> unreadableFiles;
+        std::map<std::string, std::string> texts;  // files with these texts instead of a naming one
+        std::string expectedLanguage;
+        const char* error;  // nullptr: nothing to log
+    };
+    const Case cases[] = {
+        {"English missing", "English", {"German", "Russian"}, {}, {}, "German",
+         "Localization: the language file Localization/English.csv is missing"},
+        {"a folder in English's place", "English", {"Russian"}, {{"English", Status::NotRegular}}, {}, "Russian",
+         "Localization: cannot read the language file Localization/English.csv (not a regular file)"},
+        {"English too large", "English", {"Russian"}, {{"English", Status::TooLarge}}, {}, "Russian",
+         "Localization/English.csv (larger than 16777216 bytes)"},
+        {"English with no texts", "English", {"Russian"}, {}, {{"English", "KEY,TEXT\n\n"}}, "Russian",
+         "Localization: the language file Localization/English.csv holds no texts"},
+        {"a broken German", "German", {"English"}, {{"German", Status::Unreadable}}, {}, "English",
+         "Localization: cannot read the language file Localization/German.csv (unreadable)"},
+        {"the Chinese default missing", "ChineseTraditional", {"English"}, {}, {}, "English",
+         "Localization: the language file Localization/Chinese.csv is missing"},
+        {"an untranslated language", "Japanese", {"English"}, {}, {}, "English", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        files.clear();
+        unreadable.clear();
+        Preferences::DeleteAll();
+        DeviceLanguage::SetOverride(c.device);
+        for (const std::string& language : c.languagesWithFiles) AddNamingFile(language);
+        for (const auto& [language, status] : c.unreadableFiles) unreadable["Localization/" + language] = status;
+        for (const auto& [language, text] : c.texts) files["Localization/" + language] = text;
+        LogCapture log;
+
+        const LocalizationService& service = *LocalizationService::Instance();
+
+        EXPECT_EQ(service.Localization(), c.expectedLanguage);
+        EXPECT_TRUE(service.HasTexts());
+        EXPECT_EQ(service.GetTextByKey("GOOD"), Engine::TextCase::ToUpper(c.expectedLanguage, "en"));
+        EXPECT_EQ(Preferences::GetString("localization"), c.device) << "the asked-for language stays saved";
+        EXPECT_EQ(log.Count(LogLevel::Error), c.error ? 1 : 0);
+        if (c.error) {
+            EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1);
+        }
+    }
+}
+
+TEST_F(LocalizationTest, WhenNoLanguageLoadsTheTableIsEmptyAndSaysSo) {
+    unreadable["Localization/English"] = Engine::RegularFile::Status::NotRegular;
+    files["Localization/German"] = "KEY,TEXT\n";
+    LogCapture log;
+    const LocalizationService& service = *LocalizationService::Instance();
+    EXPECT_FALSE(service.HasTexts());
+    EXPECT_EQ(service.GetTextByKey("GOOD"), "[ERROR KEY GOOD]");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Localization/English.csv"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Localization/German.csv holds no texts"), 1);
 }
 
 TEST_F(LocalizationTest, ChangingLanguageNotifiesAfterEachWrite) {
