@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 // Timed input for bots, bug reports and black-box checks, one event a line:
 //   T tap X Y

@@ -1,6 +1,6 @@
 #include "InterfaceText.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "publisher/UILocalization.h"
 
 Engine::UI::Text* PanelText(Engine::Scene& scene, const char* name, Engine::UI::Rect& parent, Engine::UI::Anchors anchors,

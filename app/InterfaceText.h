@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UI.h"
+#include "platform/ui/UI.h"
 
 // A bold interface label that never takes a tap, localized when given a key: the label of every
 // panel the scene builds.

@@ -9,12 +9,12 @@
 #include "ads/OruAdsManager.h"
 #include "economy/ButtonScript.h"
 #include "economy/OfflineEarningTimer.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Templates.h"
-#include "platform/UI.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Templates.h"
+#include "platform/ui/UI.h"
 #include "publisher/UILocalization.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "fish/BaitScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/scene/GameObject.h"
+#include "platform/runtime/Runtime.h"
 
 std::string DumpState(Engine::Runtime& runtime) {
     nlohmann::json state;

@@ -5,7 +5,7 @@
 
 #include "FishScene.h"
 #include "fish/FishScript.h"
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 BareWorld::BareWorld(b2World& from) : world_(from.GetGravity()) {
     std::vector<std::pair<b2Body*, b2Body*>> copies;

@@ -6,7 +6,7 @@
 #include "SceneBuilder.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 

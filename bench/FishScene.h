@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 class b2World;
 

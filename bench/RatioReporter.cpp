@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);

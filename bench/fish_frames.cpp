@@ -9,7 +9,7 @@
 
 #include "BareWorld.h"
 #include "FishScene.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "RatioReporter.h"
 #include "SceneBuilder.h"
 #include "cycle/MoveScript.h"
-#include "platform/RenderContext.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/drawing/RenderContext.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "RatioReporter.h"
-#include "platform/Routine.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/scene/Routine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 

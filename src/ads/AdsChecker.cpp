@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 float AdsChecker::Now() { return static_cast<float>(Engine::Time::time()); }
 

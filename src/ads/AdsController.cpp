@@ -3,7 +3,7 @@
 #include "ads/AdsChecker.h"
 #include "ads/OruAdsManager.h"
 #include "economy/DataManager.h"
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 
 void AdsController::ShowAdsCheck() {
     if (AdsChecker::Now() - AdsChecker::Instance()->lastTime < AdsChecker::MIN_ADS_SHOW_INTERVAL_SEC) return;

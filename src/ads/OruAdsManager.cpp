@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/AudioListener.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/UI.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/device/Device.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 

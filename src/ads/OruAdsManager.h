@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/AdsSdk.h"
-#include "platform/Component.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/scene/Component.h"
 
 namespace Engine {
 class GameObject;

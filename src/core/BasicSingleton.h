@@ -9,11 +9,11 @@
 
 #include "core/CallbackList.h"
 #include "core/TypeName.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace Core {
 

@@ -1,10 +1,10 @@
 #include "cycle/CharacterScript.h"
 
 #include "cycle/MoveScript.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 

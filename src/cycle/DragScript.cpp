@@ -2,11 +2,11 @@
 
 #include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/LineRenderer.h"
-#include "platform/Time.h"
+#include "platform/drawing/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/drawing/LineRenderer.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

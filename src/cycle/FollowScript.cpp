@@ -1,6 +1,6 @@
 #include "cycle/FollowScript.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void FollowScript::Start() {
     if (hook) offset = transform().position().y - hook->transform().position().y;

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
 
 namespace Engine {
 class AudioClip;

@@ -1,7 +1,7 @@
 #include "cycle/ResizeCamera.h"
 
-#include "platform/Camera.h"
-#include "platform/Device.h"
+#include "platform/drawing/Camera.h"
+#include "platform/device/Device.h"
 
 float ResizeCamera::OrthographicSizeFor(float aspect) {
     // Narrow screens keep the visible width of a 10:16 screen; wider ones keep its height.

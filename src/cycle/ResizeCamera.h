@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Fits the orthographic camera to the screen's shape once, when it starts.
 class ResizeCamera : public Engine::Component {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

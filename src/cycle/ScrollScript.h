@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -1,7 +1,7 @@
 #include "cycle/Skies.h"
 
 #include "economy/DataManager.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void Skies::Start() { countToChangeSky = DataManager::Instance()->config().throwsToChangeDay; }
 

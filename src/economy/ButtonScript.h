@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "economy/MoneyViewer.h"
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/drawing/Sprite.h"
 
 namespace Engine {
 class AudioClip;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/ContentError.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 
 namespace {
 

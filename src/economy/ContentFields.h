@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 // Reads the fields of one JSON object of a content file, each within the range the game can play
 // with, and throws a ContentError naming the file and the field's path ("kinds[3].price") for

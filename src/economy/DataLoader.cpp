@@ -1,8 +1,8 @@
 #include "economy/DataLoader.h"
 
 #include "economy/ButtonScript.h"
-#include "platform/GameObject.h"
-#include "platform/Preferences.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Preferences.h"
 
 using Engine::Preferences;
 

@@ -10,10 +10,10 @@
 #include "economy/ButtonScript.h"
 #include "economy/OfflineEarningTimer.h"
 #include "fish/BaitScript.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UIDebugLabel.h"
+#include "platform/device/Device.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UIDebugLabel.h"
 
 namespace {
 // The tables are laid out for 64 levels; an index past them reads the start value.

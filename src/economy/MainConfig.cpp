@@ -4,7 +4,7 @@
 
 #include "economy/ContentError.h"
 #include "economy/ContentFields.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 
 // The ranges the game plays with; docs/content.md lists them beside the file's format.
 namespace {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
 
 int32_t MoneyStore::LowBits(int64_t balance) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(balance)));

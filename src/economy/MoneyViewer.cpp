@@ -2,7 +2,7 @@
 
 #include "economy/StringParser.h"
 #include "fish/BaitScript.h"
-#include "platform/UIText.h"
+#include "platform/ui/UIText.h"
 
 void MoneyViewer::Init() {
     BaitScript* bait = BaitScript::instance;

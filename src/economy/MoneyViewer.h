@@ -4,7 +4,7 @@
 
 #include "economy/IMoneyListener.h"
 #include "economy/SmoothInt64Changer.h"
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 
 namespace Engine::UI {
 class Text;

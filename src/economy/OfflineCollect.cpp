@@ -5,11 +5,11 @@
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
 #include "fish/BaitScript.h"
-#include "platform/AudioListener.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 

@@ -8,11 +8,11 @@
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/StringParser.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 

@@ -2,9 +2,9 @@
 
 #include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
-#include "platform/GameObject.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Preferences.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 // The bait's coins-per-minute field: fixed, since offline earnings come from the upgrade level.

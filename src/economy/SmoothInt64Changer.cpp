@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 void SmoothInt64Changer::Init(int64_t value) {
     curValue = value;

@@ -1,6 +1,6 @@
 #include "economy/TrophyController.h"
 
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 void TrophyController::CatchFish(const std::string& nameFish, int price) {
     if (Engine::Preferences::GetInt(nameFish, -1) != -1) return;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+#include "platform/drawing/Sprite.h"
 
 namespace Engine {
 class AudioClip;

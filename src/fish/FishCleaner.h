@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Sits on the zones' container. The hook cycle arms it when the hook starts rising; what it should
 // clear from the water is not decided yet, so for now it only carries that flag.

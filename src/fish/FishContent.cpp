@@ -11,7 +11,7 @@
 #include "economy/ContentFields.h"
 #include "economy/MainConfig.h"
 #include "fish/FishZone.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 
 // The ranges the game plays with; docs/content.md lists them beside the files' format.
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fish/FishScript.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 // One kind of fish: what its templates are built from.
 struct FishKind {

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "cycle/MoveScript.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 using namespace Engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace Engine {
 class GameObject;

@@ -4,14 +4,14 @@
 
 #include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 
 using namespace Engine;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace Engine {
 class Collider;

@@ -1,10 +1,10 @@
 #include "fish/FishZone.h"
 
 #include "economy/DataManager.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 using namespace Engine;
 

@@ -1,7 +1,7 @@
 #include "fish/FishZoneActivator.h"
 
 #include "fish/FishZone.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void FishZoneActivator::Awake() {
     if (!instance) instance = this;

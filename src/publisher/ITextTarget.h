@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace Oru::Localization {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Assets.h"
-#include "platform/DeviceLanguage.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TextCase.h"
+#include "platform/storage/Assets.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/device/TextCase.h"
 
 namespace Oru::Localization {
 namespace {

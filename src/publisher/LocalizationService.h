@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CallbackList.h"
-#include "platform/RegularFile.h"
+#include "platform/storage/RegularFile.h"
 #include "publisher/CSVReader.h"
 #include "publisher/MonoSingleton.h"
 

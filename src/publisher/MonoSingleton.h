@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/TypeName.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace Oru::Localization {
 

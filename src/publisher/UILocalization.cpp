@@ -1,10 +1,10 @@
 #include "publisher/UILocalization.h"
 
-#include "platform/DeviceLanguage.h"
-#include "platform/GameObject.h"
-#include "platform/TextCase.h"
-#include "platform/TextLabel.h"
-#include "platform/UIText.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/scene/GameObject.h"
+#include "platform/device/TextCase.h"
+#include "platform/drawing/TextLabel.h"
+#include "platform/ui/UIText.h"
 
 namespace Oru::Localization {
 namespace {

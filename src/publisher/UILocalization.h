@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/CallbackList.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "publisher/ITextTarget.h"
 #include "publisher/LocalizationService.h"
 

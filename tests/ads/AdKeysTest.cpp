@@ -12,13 +12,13 @@
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
 #include "fish/BaitScript.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/LocalAdsSdk.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/device/Device.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/LocalAdsSdk.h"
+#include "platform/storage/Preferences.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;

@@ -8,10 +8,10 @@
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
 #include "economy/DataManager.h"
-#include "platform/Device.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Preferences.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedAdsSdk.h"
 
 using namespace Engine;

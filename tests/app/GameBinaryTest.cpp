@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 #include "support/Picture.h"
 #include "support/Process.h"
 

@@ -11,9 +11,9 @@
 #include "HeadlessGame.h"
 #include "PictureDiff.h"
 #include "SceneBuilder.h"
-#include "platform/RenderContext.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/drawing/RenderContext.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/Time.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -11,9 +11,9 @@
 #include "core/GameSingleton.h"
 #include "core/Singleton.h"
 #include "core/UpgradeSystem.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Templates.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Templates.h"
 
 using Engine::GameObject;
 using Engine::LogLevel;

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "support/MainScene.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "economy/DataManager.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/UI.h"
+#include "platform/drawing/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/UI.h"
 #include "publisher/LocalizationService.h"
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

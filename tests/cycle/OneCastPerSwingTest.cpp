@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "economy/DataManager.h"
-#include "platform/Input.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedMainScene.h"
 
 using namespace Engine;

@@ -4,8 +4,8 @@
 #include "cycle/ResizeCamera.h"
 #include "cycle/ScrollScript.h"
 #include "cycle/Skies.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/drawing/SpriteRenderer.h"
 
 using namespace Engine;
 

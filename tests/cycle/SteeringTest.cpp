@@ -2,9 +2,9 @@
 
 #include "support/MainScene.h"
 #include "cycle/DragScript.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/drawing/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

@@ -9,11 +9,11 @@
 #include "economy/OfflineEarningTimer.h"
 #include "fish/FishContent.h"
 #include "fish/FishScript.h"
-#include "platform/Collider.h"
-#include "platform/Preferences.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
-#include "platform/UI.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/Preferences.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedMainScene.h"
 
 using namespace Engine;

@@ -12,9 +12,9 @@
 #include "economy/MainConfig.h"
 #include "economy/MoneyStore.h"
 #include "economy/OfflineEarningTimer.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 #include "support/MainScene.h"
 #include "support/ScriptedMainScene.h"
 

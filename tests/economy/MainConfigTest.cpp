@@ -7,7 +7,7 @@
 
 #include "economy/ContentError.h"
 #include "economy/MainConfig.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "economy/LocalTimeStamp.h"
 #include "economy/OfflineEarningTimer.h"
 #include "economy/StringParser.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedMainScene.h"
 
 using namespace Engine;

@@ -10,9 +10,9 @@
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/OfflineEarningTimer.h"
-#include "platform/Input.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedMainScene.h"
 
 using namespace Engine;

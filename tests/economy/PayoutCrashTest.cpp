@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 #include "support/Process.h"
 #include "support/ScriptedMainScene.h"
 

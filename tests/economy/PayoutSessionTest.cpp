@@ -8,8 +8,8 @@
 #include "economy/MoneyStore.h"
 #include "economy/OfflineEarningTimer.h"
 #include "economy/StringParser.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 #include "support/ScriptedMainScene.h"
 
 using namespace Engine;

@@ -2,9 +2,9 @@
 
 #include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 #include "support/MainScene.h"
 
 using namespace Engine;

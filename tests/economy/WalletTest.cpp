@@ -13,8 +13,8 @@
 #include "economy/SmoothInt64Changer.h"
 #include "economy/StringParser.h"
 #include "fish/BaitScript.h"
-#include "platform/GameObject.h"
-#include "platform/Preferences.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Preferences.h"
 #include "support/MainScene.h"
 
 using namespace Engine;

@@ -8,11 +8,11 @@
 #include "fish/FishScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/GameObject.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Preferences.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/storage/Preferences.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/drawing/SpriteRenderer.h"
 
 using namespace Engine;
 

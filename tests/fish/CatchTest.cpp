@@ -9,14 +9,14 @@
 #include "economy/MainConfig.h"
 #include "fish/FishScript.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/AudioDevice.h"
-#include "platform/Collider.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/TextLabel.h"
-#include "platform/UI.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/physics/Collider.h"
+#include "platform/device/Device.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/drawing/TextLabel.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 using Category = FishScript::FishCategory;

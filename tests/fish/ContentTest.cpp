@@ -15,7 +15,7 @@
 #include "economy/ContentError.h"
 #include "economy/MainConfig.h"
 #include "fish/FishContent.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 #include "support/Process.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "HeadlessGame.h"
 #include "fish/FishScript.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 using Category = FishScript::FishCategory;

@@ -11,9 +11,9 @@
 #include "fish/FishController.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Templates.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Templates.h"
 
 using namespace Engine;
 

@@ -2,7 +2,7 @@
 #include "FuzzTarget.h"
 #include "economy/ContentError.h"
 #include "fish/FishContent.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string kinds = Fuzz::Shipped(FishContent::kKindsFile);

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "platform/DeviceLanguage.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
-#include "platform/Scene.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/base/Log.h"
+#include "platform/storage/RegularFile.h"
+#include "platform/scene/Scene.h"
 #include "publisher/LocalizationService.h"
 
 namespace {

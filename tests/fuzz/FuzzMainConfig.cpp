@@ -7,9 +7,9 @@
 #include "economy/DataManager.h"
 #include "economy/MainConfig.h"
 #include "fish/FishContent.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/MoneyStore.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path folder = Fuzz::TemporaryPath("save");

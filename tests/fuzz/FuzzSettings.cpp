@@ -4,12 +4,12 @@
 
 #include "FuzzTarget.h"
 #include "SceneBuilder.h"
-#include "platform/GameObject.h"
-#include "platform/LocalAdsSdk.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdk/LocalAdsSdk.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/UI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path file = Fuzz::TemporaryPath("settings");

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 
 // What every fuzz target defines: libFuzzer calls it with each input it makes up, and the corpus
 // replay (ReplayMain.cpp) with each file of a corpus. It must not crash, hang or leak, whatever the

@@ -8,8 +8,8 @@
 #include "NetworkTestSupport.h"
 #include "support/HeadlessGame.h"
 #include "support/LoopbackServer.h"
-#include "platform/Component.h"
-#include "platform/Scene.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
 #include "platform/network/Downloads.h"
 
 using namespace Engine;

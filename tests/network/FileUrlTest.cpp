@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "NetworkTestSupport.h"
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 #include "platform/network/FileUrl.h"
 #include "platform/network/Utf8.h"
 

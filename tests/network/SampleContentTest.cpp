@@ -12,7 +12,7 @@ extern "C" {
 
 #include "NetworkTestSupport.h"
 #include "support/BackgroundProcess.h"
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 #include "platform/device/PictureDecoder.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/FileUrl.h"

@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 #include "support/HeadlessGame.h"
-#include "platform/Assets.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/storage/Assets.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 using Kind = AudioEvent::Kind;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "support/HeadlessGame.h"
-#include "platform/Scene.h"
-#include "platform/Templates.h"
-#include "platform/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Templates.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

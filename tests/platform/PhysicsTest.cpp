@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "support/HeadlessGame.h"
-#include "platform/Collider.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

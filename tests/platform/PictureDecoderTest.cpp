@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "support/Picture.h"
-#include "platform/Camera.h"
-#include "platform/Runtime.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/drawing/Camera.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/drawing/SpriteRenderer.h"
 #include "platform/device/PictureDecoder.h"
 
 using namespace Engine;

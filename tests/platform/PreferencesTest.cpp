@@ -1,4 +1,4 @@
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "support/Process.h"
 
 extern char** environ;

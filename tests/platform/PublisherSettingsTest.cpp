@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Settings.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/device/Reachability.h"
 #include "platform/network/Downloads.h"

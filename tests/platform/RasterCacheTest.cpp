@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RasterCache.h"
+#include "platform/drawing/RasterCache.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/RegularFile.h"
+#include "platform/storage/RegularFile.h"
 
 namespace {
 

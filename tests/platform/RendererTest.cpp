@@ -12,15 +12,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Assets.h"
-#include "platform/Camera.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/RasterCache.h"
-#include "platform/RenderContext.h"
-#include "platform/Runtime.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/storage/Assets.h"
+#include "platform/drawing/Camera.h"
+#include "platform/device/Device.h"
+#include "platform/base/Log.h"
+#include "platform/drawing/RasterCache.h"
+#include "platform/drawing/RenderContext.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
 #include "support/HeadlessGame.h"
 #include "support/Picture.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "support/HeadlessGame.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 using namespace Engine;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/SvgGradient.h"
+#include "platform/drawing/SvgGradient.h"
 
 using namespace Engine;
 

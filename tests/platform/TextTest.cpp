@@ -9,14 +9,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Fonts.h"
-#include "platform/Log.h"
-#include "platform/RenderContext.h"
-#include "platform/Runtime.h"
-#include "platform/TextLabel.h"
-#include "platform/TextTextures.h"
-#include "platform/Transform.h"
+#include "platform/drawing/Camera.h"
+#include "platform/drawing/Fonts.h"
+#include "platform/base/Log.h"
+#include "platform/drawing/RenderContext.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/drawing/TextLabel.h"
+#include "platform/drawing/TextTextures.h"
+#include "platform/scene/Transform.h"
 #include "support/Picture.h"
 
 using namespace Engine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessGame.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
 
 using namespace Engine;
 

@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Camera.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "platform/storage/Assets.h"
+#include "platform/drawing/Camera.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UI.h"
 #include "support/HeadlessGame.h"
 #include "support/Picture.h"
 

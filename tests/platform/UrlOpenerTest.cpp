@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 
 using namespace Engine;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DeviceLanguage.h"
+#include "platform/device/DeviceLanguage.h"
 
 namespace {
 

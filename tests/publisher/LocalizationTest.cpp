@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/DeviceLanguage.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/RegularFile.h"
-#include "platform/TextCase.h"
-#include "platform/Scene.h"
+#include "platform/storage/Assets.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/RegularFile.h"
+#include "platform/device/TextCase.h"
+#include "platform/scene/Scene.h"
 #include "publisher/ITextTarget.h"
 #include "publisher/LocalizationService.h"
 #include "publisher/UILocalization.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextCase.h"
+#include "platform/device/TextCase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 namespace {
 std::filesystem::path NewTempFolder() {

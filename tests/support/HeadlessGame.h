@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 // A headless game for tests: the real frame loop at a fixed 60 frames per second, a fixed seed and,
 // when asked, a save folder of its own that is removed afterwards.

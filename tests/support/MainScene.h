@@ -5,9 +5,9 @@
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "fish/BaitScript.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 // The real scene in a headless game with a save folder of its own, and the few moves the tests of
 // a cast need.

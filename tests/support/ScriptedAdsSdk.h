@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdsSdk.h"
+#include "platform/sdk/AdsSdk.h"
 
 // An ads SDK whose readiness the test sets and whose events the test fires, through the same
 // handlers the real SDK would call from the frame loop. It records every call it receives.

@@ -9,11 +9,11 @@
 #include "fish/BaitScript.h"
 #include "fish/FishContent.h"
 #include "fish/FishScript.h"
-#include "platform/Collider.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/device/Device.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 #include <filesystem>
 #include <stdexcept>

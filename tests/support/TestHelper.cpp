@@ -18,9 +18,9 @@
 #include "ScriptedMainScene.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/OfflineEarningTimer.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

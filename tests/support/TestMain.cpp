@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/RasterCache.h"
+#include "platform/base/Log.h"
+#include "platform/drawing/RasterCache.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

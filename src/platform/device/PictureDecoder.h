@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/base/Math.h"
+#include "platform/drawing/Sprite.h"
 #include "platform/network/DownloadResult.h"
 
 namespace Engine {

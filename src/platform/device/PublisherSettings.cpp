@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/base/Log.h"
+#include "platform/storage/Settings.h"
 #include "platform/network/UrlText.h"
 
 namespace Engine {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/device/Device.h"
+#include "platform/base/Log.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/UrlText.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/network/DownloadState.h"
 #include "platform/network/FileUrl.h"
 #include "platform/network/UrlText.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/storage/Assets.h"
 #include "platform/network/UrlText.h"
 
 namespace Engine {

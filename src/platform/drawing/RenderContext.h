@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/drawing/Sprite.h"
+
+struct SDL_FPoint;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace Engine {
+
+class Camera;
+class SvgGradient;
+
+// A sprite placed in the world, as DrawSprite takes it.
+struct SpriteQuad {
+    Vec2 position;                 // world position of the pivot
+    Vec2 size{1.0f, 1.0f};         // world units; a negative axis mirrors the image along it
+    Vec2 pivot{0.5f, 0.5f};        // (0, 0) bottom left of the image, (1, 1) top right
+    float rotation = 0.0f;         // degrees, counter-clockwise, about the pivot
+    Color color = Color::White();  // multiplies the image; alpha fades it
+};
+
+// One textured copy as it was put on the output (after cutting it to what shows), for the drawing
+// benchmark, whose bare baseline draws the same pieces at the same sizes.
+struct DrawnCopy {
+    SDL_Texture* texture;  // nullptr: coloured geometry (a gradient, a line)
+    int sourceX, sourceY, sourceWidth, sourceHeight;  // texels
+    float x, y, width, height;                        // output pixels (geometry: its bounds)
+};
+
+// What one frame drew, for tests and benchmarks.
+struct DrawStats {
+    int copies = 0;  // textured copies handed to SDL
+    int shapes = 0;  // geometry calls (gradients, lines, missing-art boxes)
+    int culled = 0;  // copies and shapes skipped because none of them showed
+};
+
+// What a Drawable draws with: the SDL renderer of the frame, the camera's view of the world and the
+// textures made for this renderer. One per SDL renderer; it outlives every frame it draws.
+class RenderContext {
+public:
+    // The tallest or widest a sprite is rasterised, in pixels, however large it is drawn.
+    static constexpr int kMaxRasterSize = 2048;
+
+    explicit RenderContext(SDL_Renderer* renderer);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Output size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Frames drawn with this context so far, counting the current one.
+    uint64_t frame() const { return frame_; }
+
+    // The view of this frame: false when the scene has no camera (world drawables are then skipped).
+    bool hasView() const { return hasView_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // World point → output pixel (top-left origin), through this frame's camera.
+    Vec2 WorldToPixel(Vec2 world) const {
+        return {width_ * 0.5f + (world.x - viewCenter_.x) * pixelsPerUnit_,
+                height_ * 0.5f - (world.y - viewCenter_.y) * pixelsPerUnit_};
+    }
+    // Whether a world circle overlaps the view; drawables skip what it says is off screen.
+    bool InView(Vec2 center, float radius) const;
+
+    // Draws a sprite in the world. A sprite whose file cannot be read draws nothing, or a magenta
+    // box in development builds so that the missing art shows. An SVG that is one plain vertical
+    // gradient is drawn as coloured geometry covering only what shows.
+    void DrawSprite(const Sprite& sprite, const SpriteQuad& quad);
+    // Copies `source` of `texture` (nullptr: all of it) onto `target` in output pixels, turned by
+    // `clockwise` degrees about `center` (relative to the target's top left) and flipped by `flip`
+    // (SDL_RendererFlip bits). Only what shows is copied: an unturned copy has its source rectangle
+    // cut to the output and the clip rectangle before SDL scales it, so nothing is ever scaled
+    // larger than the screen; a copy wholly off the output is skipped.
+    //
+    // On the software renderer a texture whose pixels never change (a sprite, a text line) may be
+    // kept scaled to the size it is drawn at; pass `fixedPixels` false for one that is updated in
+    // place (a video frame).
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, float clockwise = 0.0f,
+              const SDL_FPoint* center = nullptr, int flip = 0, bool fixedPixels = true);
+    // Drops what was kept for `texture`; called before it is destroyed, so that a new texture made
+    // at the same address is never taken for it.
+    void Forget(SDL_Texture* texture);
+    // One texture copied to several unturned places in order, each with its own tint (a text line's
+    // shadow or outline copies and the line itself). An accelerated renderer gets them as one draw
+    // call; the software renderer, which samples geometry without filtering, copies them one by one.
+    void CopyMany(SDL_Texture* texture, const SDL_FRect* targets, const Color* colors, int count);
+    // Coloured triangles in output pixels in an SDL_BlendMode, skipped when their bounds miss the output.
+    void Shape(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int blendMode);
+    // The sprite's texture, rasterised sharp enough to cover about pixelWidth × pixelHeight output
+    // pixels (vector files are rasterised per size step; bitmaps have one size). nullptr when the file
+    // cannot be read, which is logged once per file for the whole run.
+    SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
+
+    // The renderer's frame bracket: takes the view from `camera` (nullptr: none) and the output size.
+    void BeginFrame(const Camera* camera);
+    void EndFrame();
+
+    size_t cachedTextureCount() const { return textures_.size(); }
+    const DrawStats& stats() const { return stats_; }
+
+    // The plain way of drawing, kept as the reference that tests compare the picture with: nothing
+    // culled, every copy whole and unclipped, gradients rasterised like any SVG.
+    void SetPlainDrawing(bool plain) { plain_ = plain; }
+    bool plainDrawing() const { return plain_; }
+    // Every copy and shape of the following frames is appended to `log` (nullptr: none).
+    void SetCopyLog(std::vector<DrawnCopy>* log) { log_ = log; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;  // nullptr: the file could not be read
+        uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* Load(SpriteFile& file, int rasterWidth);
+    void DrawMissing(const SpriteQuad& quad);
+    void DrawGradient(const SvgGradient& gradient, const SpriteQuad& quad);
+    void EvictUnused();
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    // The output, cut to the clip rectangle when one is set.
+    Box Bounds() const;
+    void Log(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+    // A software renderer scales a copy anew in every frame; a copy asked for at the same size in
+    // two frames running gets a texture of that size, so later frames blend it unscaled.
+    SDL_Texture* Prescaled(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+    void EvictPrescaled();
+
+    SDL_Renderer* renderer_;
+    int width_ = 0;
+    int height_ = 0;
+    uint64_t frame_ = 0;
+    bool hasView_ = false;
+    Vec2 viewCenter_;
+    Vec2 viewHalfExtent_;
+    float pixelsPerUnit_ = 1.0f;
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    struct PrescaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h, width, height;
+        bool operator==(const PrescaledKey&) const = default;
+    };
+    struct PrescaledHash {
+        size_t operator()(const PrescaledKey& k) const;
+    };
+    struct PrescaledTexture {
+        SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<PrescaledKey, PrescaledTexture, PrescaledHash> prescaled_;
+    bool software_ = false;
+    DrawStats stats_;
+    bool plain_ = false;
+    std::vector<DrawnCopy>* log_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;  // kept between gradients so that drawing does not allocate
+    std::vector<int> indices_;
+};
+
+}  // namespace Engine
