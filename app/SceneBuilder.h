@@ -1,21 +1,13 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "SceneParts.h"
 
 namespace Engine {
-class AdsSdk;
-class LocalAdsSdk;
 class Scene;
-}  // namespace Engine
-class OruAdsManager;
+}
 
-// Creates and wires every object of the game's one scene.
-void BuildMainScene(Engine::Scene& scene);
-
-// The local ads SDK's fill rate (0 to 1) and load latency (0 to 3600 s) from the "ads" section of
-// `settings`; a value out of its range is logged and the SDK's default kept.
-void ApplyAdsSdkSettings(Engine::LocalAdsSdk& sdk, const nlohmann::json& settings);
-
-// The ads manager with its development placeholder, talking to `sdk`, configured from the "ads"
-// section of `settings` (ad unit ids, banner position and wish, SDK key).
-OruAdsManager* BuildAdsManager(Engine::Scene& scene, Engine::AdsSdk* sdk, const nlohmann::json& settings);
+// Creates every object of the game's one scene and hands each component its partners, in the
+// order the pieces depend on each other (docs/architecture.md walks through it), then checks the
+// wiring once: every link left empty is one error line in the log. Content files are read and
+// checked first; a broken one throws ContentError before anything is made.
+SceneParts BuildMainScene(Engine::Scene& scene);

@@ -2,56 +2,57 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SceneParts.h"
 #include "ads/OruAdsManager.h"
+#include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
 #include "economy/ButtonScript.h"
+#include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/Upgrade.h"
+#include "economy/Wallet.h"
 #include "fish/BaitScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/scene/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/GameObject.h"
 
-std::string DumpState(Engine::Runtime& runtime) {
+std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
     state["frames"] = runtime.framesRun();
-    if (MoveScript* hook = MoveScript::instance) {
-        state["hook_state"] = hook->HOOK_STATE;
-        state["depth"] = hook->depth;
-        state["hook_y"] = hook->transform().position().y;
-    }
-    state["casts"] = DataManager::Instance()->CatchCount();
+    const MoveScript& hook = *parts.hook;
+    state["hook_state"] = hook.HOOK_STATE;
+    state["depth"] = hook.depth;
+    state["hook_y"] = hook.transform().position().y;
+    state["casts"] = CastCount::Get();
     int inWater = 0;
-    if (FishZoneActivator* zones = FishZoneActivator::instance)
-        for (FishZone* zone : zones->listOfZones)
-            for (const auto& fish : zone->Spawned)
-                if (fish && !fish->destroyQueued()) ++inWater;
+    for (const FishZone* zone : parts.zones->listOfZones)
+        for (const auto& fish : zone->Spawned)
+            if (fish && !fish->destroyQueued()) ++inWater;
     state["fish_in_water"] = inWater;
-    if (BaitScript* bait = BaitScript::instance) {
-        state["hooked_regular"] = bait->hookedRegular;
-        state["hooked_rare"] = bait->hookedRare;
-        state["catch_total"] = bait->totalEarningSingleCatch;
+    const BaitScript& bait = *parts.bait;
+    state["hooked_regular"] = bait.hookedRegular;
+    state["hooked_rare"] = bait.hookedRare;
+    state["catch_total"] = bait.totalEarningSingleCatch;
+    state["money"] = parts.wallet->Earnings();
+    const DataManager& data = *parts.data;
+    const ButtonScript& panel = *parts.panel;
+    for (const Upgrade& upgrade : Upgrade::All()) {
+        state["levels"][upgrade.name] = data.Level(upgrade);
+        state["values"][upgrade.name] = data.Value(upgrade);
+        state["prices"][upgrade.name] = data.Price(upgrade);
+        state["ad_offers"][upgrade.name] = panel.*upgrade.offered;
     }
-    state["money"] = BaitScript::instance ? BaitScript::instance->earnings : 0;
-    const DataManager* data = DataManager::Instance();
-    state["levels"] = {{"length", data->numLength}, {"catch", data->numCatch}, {"earn", data->numEarn}};
-    state["values"] = {{"length", data->GetLength()}, {"catch", data->GetCatch()}, {"earn", data->GetEarn()}};
-    state["prices"] = {
-        {"length", data->GetPriceLength()}, {"catch", data->GetPriceCatch()}, {"earn", data->GetPriceEarn()}};
-    if (const ButtonScript* panel = MoveScript::instance ? MoveScript::instance->btnScript : nullptr)
-        state["ad_offers"] = {{"length", panel->depthRew}, {"catch", panel->catchRew}, {"earn", panel->earnRew}};
-    const OruAdsManager* ads = OruAdsManager::Instance;
-    state["ads_shown"] = {{"interstitial", ads ? ads->interstitialsShown : 0},
-                          {"rewarded", ads ? ads->rewardedShown : 0},
-                          {"banner", ads ? ads->bannersShown : 0}};
-    auto tally = [](const MoveScript::PayoutTally& t) { return nlohmann::json{{"count", t.count}, {"coins", t.coins}}; };
-    const MoveScript::PayoutTally none;
-    const MoveScript* payer = MoveScript::instance;
-    state["payouts"] = {{"plain", tally(payer ? payer->paidPlain : none)},
-                        {"x2", tally(payer ? payer->paidX2 : none)},
-                        {"x3", tally(payer ? payer->paidX3 : none)},
-                        {"offline", tally(payer ? payer->paidOffline : none)}};
+    const OruAdsManager& ads = *parts.ads;
+    state["ads_shown"] = {
+        {"interstitial", ads.interstitialsShown}, {"rewarded", ads.rewardedShown}, {"banner", ads.bannersShown}};
+    auto tally = [](const PayoutTally& t) { return nlohmann::json{{"count", t.count}, {"coins", t.coins}}; };
+    const CatchPayout& payout = *parts.payout;
+    state["payouts"] = {{"plain", tally(payout.paidPlain)},
+                        {"x2", tally(payout.paidX2)},
+                        {"x3", tally(payout.paidX3)},
+                        {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
     return state.dump();
 }

@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
 
         Engine::Runtime runtime(options);
         runtime.QueueInput(input.events);
-        BuildMainScene(runtime.scene());
+        const SceneParts parts = BuildMainScene(runtime.scene());
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
         runtime.Run(frames);
         if (!cli.screenshot.empty() && !runtime.Screenshot(cli.screenshot)) return 1;
-        if (cli.dumpState) std::printf("%s\n", DumpState(runtime).c_str());
+        if (cli.dumpState) std::printf("%s\n", DumpState(runtime, parts).c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "reeldeep: %s\n", e.what());
         return 1;

@@ -2,12 +2,12 @@
 
 #include "ads/AdsChecker.h"
 #include "ads/OruAdsManager.h"
-#include "economy/DataManager.h"
+#include "cycle/CastCount.h"
 #include "platform/scene/Object.h"
 
 void AdsController::ShowAdsCheck() {
     if (AdsChecker::Now() - AdsChecker::Instance()->lastTime < AdsChecker::MIN_ADS_SHOW_INTERVAL_SEC) return;
-    if (DataManager::Instance()->CatchCount() <= kAdFreeCasts) return;
+    if (CastCount::Get() <= kAdFreeCasts) return;
     OruAdsManager* ads = OruAdsManager::Instance;
     if (!ads) return;
     ads->ShowInterstitial(

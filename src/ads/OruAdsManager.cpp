@@ -22,13 +22,6 @@ void Run(const OruAdsManager::Callback& callback) {
     if (callback) callback();
 }
 
-GameObject* Child(GameObject* parent, const char* name) {
-    if (!parent) return nullptr;
-    Transform& t = parent->transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        if (t.GetChild(i)->gameObject().name() == name) return &t.GetChild(i)->gameObject();
-    return nullptr;
-}
 }  // namespace
 
 bool OruAdsManager::IsValidSdkKey(const std::string& key) {
@@ -53,9 +46,6 @@ void OruAdsManager::Awake() {
         return;
     }
     if (!scene().FindObjectOfType<UI::EventSystem>()) Log::Error("OruAdsManager: the scene has no UI event system");
-    adCanvasGO = Child(&gameObject(), "AdCanvas");
-    if (GameObject* text = Child(adCanvasGO, "FakeMessageText")) fakeAdevertText = text->GetComponent<UI::Text>();
-    if (GameObject* button = Child(adCanvasGO, "CloseButton")) fakeAdevertButton = button->GetComponent<UI::Button>();
     if (fakeAdevertButton) fakeAdevertButton->onClick().AddListener([this] { CloseFakeAd(); });
     if (adCanvasGO) adCanvasGO->SetActive(false);
 }

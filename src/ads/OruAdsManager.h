@@ -35,6 +35,8 @@ public:
     // The SDK the calls go to; set by the scene before the manager starts.
     Engine::AdsSdk* sdk = nullptr;
 
+    // The development placeholder that stands in for an ad, handed over by the builder: a canvas
+    // over everything with the message and a close button.
     Engine::GameObject* adCanvasGO = nullptr;
     Engine::UI::Button* fakeAdevertButton = nullptr;
     Engine::UI::Text* fakeAdevertText = nullptr;

@@ -12,8 +12,8 @@ class MoveScript;
 class CharacterScript : public Engine::Component {
 public:
     Engine::GameObject* hook = nullptr;
-    MoveScript* moveScript = nullptr;
-    Engine::GameObject* ui = nullptr;
+    MoveScript* moveScript = nullptr;  // the hook controller, on `hook`
+    Engine::GameObject* ui = nullptr;  // the idle screen, hidden by a throw
 
     void OnThrowing() {}
     void Update() override;

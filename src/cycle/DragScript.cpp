@@ -10,12 +10,6 @@
 
 using namespace Engine;
 
-void DragScript::Start() {
-    if (bait) baitScript = bait->GetComponent<BaitScript>();
-    if (line) linerend = line->GetComponent<LineRenderer>();
-    moveScp = GetComponent<MoveScript>();
-}
-
 void DragScript::Update() {
     if (moveScp && moveScp->HOOK_STATE == "caughting") dragHook();
 }

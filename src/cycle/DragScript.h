@@ -24,7 +24,6 @@ public:
     void dragHook();
     void clampHook();
 
-    void Start() override;
     void Update() override;
     void LateUpdate() override;
 };

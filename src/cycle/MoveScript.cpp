@@ -2,11 +2,8 @@
 
 #include <cmath>
 
+#include "cycle/IHookPayout.h"
 #include "cycle/RotatingBar.h"
-#include "ads/OruAdsManager.h"
-#include "economy/ButtonScript.h"
-#include "economy/DataManager.h"
-#include "economy/MoneyStore.h"
 #include "fish/BaitScript.h"
 #include "fish/FishCleaner.h"
 #include "fish/FishZoneActivator.h"
@@ -15,14 +12,13 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/drawing/LineRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/storage/Preferences.h"
 #include "platform/base/Random.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/drawing/TextLabel.h"
 #include "platform/scene/Time.h"
-#include "platform/ui/UI.h"
-#include "publisher/LocalizationService.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 using namespace Engine;
 
@@ -49,29 +45,17 @@ void MoveScript::OnDestroy() {
 }
 
 void MoveScript::Start() {
-    if (!bait && transform().childCount() > 0) bait = &transform().GetChild(0)->gameObject();
-    if (line) linerend = line->GetComponent<LineRenderer>();
     initialCaught = caughtspeed;
-    if (bait) baitScript = bait->GetComponent<BaitScript>();
-    if (baitScript) {
-        baitScript->earnings = 0;
-        baitScript->AddMoney(MoneyStore::Load());
-    }
-    if (money) money->SetText("$ " + std::to_string(baitScript ? baitScript->earnings : MoneyStore::Load()));
     initialSpeed = 15.0f;
     speed = 15.0f;
     slowingDown = true;
     showDepth = true;
-    if (CatchedBar) {
-        fishImage = CatchedBar->GetComponentInChildren<UI::Image>(true);
-        numberText = CatchedBar->GetComponentInChildren<UI::Text>(true);
-    }
 }
 
-void MoveScript::Init() {
-    depth = -static_cast<float>(DataManager::Instance()->GetLength());
+void MoveScript::Init(int length) {
+    lineLength = length;
+    depth = -static_cast<float>(length);
     StretchZones();
-    CheckUpgradeButtons();
 }
 
 void MoveScript::StretchZones() {
@@ -82,16 +66,19 @@ void MoveScript::StretchZones() {
 }
 
 bool MoveScript::ReadyToThrow() const {
-    return HOOK_STATE == "idle" && catchPayout == CatchPayout::None && (!rotatingBar || rotatingBar->rotate);
+    return HOOK_STATE == "idle" && !(payout && payout->IsTakingCatch()) && (!rotatingBar || rotatingBar->rotate);
 }
 
-void MoveScript::updateLength(int length) { depth = -static_cast<float>(length); }
+void MoveScript::updateLength(int length) {
+    lineLength = length;
+    depth = -static_cast<float>(length);
+}
 
 void MoveScript::addLengthByRotatingBar(int length) {
     depth -= static_cast<float>(length);
     StretchZones();
     // Only a cast bonus switches zones on, so the deeper target may reach new ones.
-    if (FishZoneActivator::instance) FishZoneActivator::instance->ActivateZones(depth);
+    if (zones) zones->ActivateZones(depth);
 }
 
 void MoveScript::SetDownBubble() {
@@ -134,7 +121,6 @@ void MoveScript::FixedUpdate() {
 }
 
 void MoveScript::Update() {
-    UpdtEarn();
     if (numberText && baitScript)
         numberText->SetText(std::to_string(baitScript->catchCount) + "/" + std::to_string(baitScript->maxCatch));
     const Vec3 hook = transform().position();
@@ -207,7 +193,7 @@ void MoveScript::Rise() {
 void MoveScript::EndCycle() {
     for (HingeJoint2D* joint : PhysicsWorld::Of(scene()).ActiveHingeJoints()) {
         Rigidbody2D* body = joint->connectedBody();
-        if (!joint->gameObject().CompareTag("Bait") || !body) continue;
+        if (&joint->gameObject() != bait || !body) continue;
         body->SetGravityScale(10.0f);
         body->AddForce({static_cast<float>(Random::Range(-50, 50)), 300.0f}, ForceMode::Impulse);
         joint->SetConnectedBody(nullptr);
@@ -222,7 +208,7 @@ void MoveScript::EndCycle() {
     speed = initialSpeed;
     caughtspeed = initialCaught;
     isSlowDownHook = false;
-    depth = -static_cast<float>(DataManager::Instance()->GetLength());
+    depth = -static_cast<float>(lineLength);
 
     transform().SetPosition({0.0f, 0.0f, -0.2130866f});
     transform().SetRotation(0.0f);
@@ -240,7 +226,7 @@ void MoveScript::EndCycle() {
         if (auto* animator = character->GetComponent<Animator>()) animator->Play("CharacterCaught");
     if (rotatingBar) rotatingBar->StartRiver();
     showDepth = true;
-    StartRoutine(countingFish());
+    if (payout) payout->OnHookSurfaced();
 }
 
 Routine MoveScript::waitBeforeUp() {
@@ -301,63 +287,5 @@ Routine MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
     while (ref && ref->color().a > 0.0f) {
         SetLabelAlpha(ref, std::max(0.0f, ref->color().a - Time::deltaTime() / t));
         co_await NextFrame{};
-    }
-}
-
-void MoveScript::CheckUpgradeButtons() {
-    ButtonScript* panel = btnScript;
-    if (!panel) return;
-    DataManager* data = DataManager::Instance();
-    auto* localization = Oru::Localization::LocalizationService::Instance();
-    const int64_t balance = baitScript ? baitScript->earnings : 0;
-    struct Upgrade {
-        GameObject* marker;
-        UI::Text* value;
-        UI::Text* price;
-        UI::Button* button;
-        bool& offered;
-        int level;
-        int cost;
-    };
-    Upgrade upgrades[] = {
-        {rewLength, panel->DepthValue, panel->DepthPrice, panel->lengthButton, panel->depthRew, data->numLength,
-         data->GetPriceLength()},
-        {rewCatch, panel->StrengthValue, panel->MaxCatchPrice, panel->strengthButton, panel->catchRew, data->numCatch,
-         data->GetPriceCatch()},
-        {rewEarn, panel->offlineEarnValueText, panel->offlineEarnPriceText, panel->offlineEarnButton, panel->earnRew,
-         data->numEarn, data->GetPriceEarn()},
-    };
-    const std::string values[] = {
-        "+ " + std::to_string(data->GetLengthValue()) + " m",
-        "+ " + std::to_string(data->GetCatchValue()) + " " + localization->GetTextByKey(keyFishes),
-        "+ " + std::to_string(data->GetEarnValue()) + " /min",
-    };
-    const UpgradesConfig& config = data->config().upgradesConfig;
-    const bool adReady = OruAdsManager::IsAvailableRewarded();
-    rewardedReadyAtRefresh = adReady;
-    const int lastLevel = static_cast<int>(config.lengthLine.size()) - 1;
-    for (size_t i = 0; i < 3; ++i) {
-        Upgrade& u = upgrades[i];
-        if (u.marker) u.marker->SetActive(false);
-        if (u.price) {
-            u.price->gameObject().SetActive(true);
-            u.price->SetText(std::to_string(u.cost));
-        }
-        u.offered = false;
-        if (u.value) u.value->SetText(values[i]);
-        if (u.button) u.button->SetInteractable(balance >= u.cost);
-        if (adReady && (u.level + 2) % config.rewardUpgradeCount == 0) {
-            if (u.marker) u.marker->SetActive(true);
-            if (u.price) u.price->gameObject().SetActive(false);
-            u.offered = true;
-            if (u.button) u.button->SetInteractable(true);
-        }
-        if (u.level >= lastLevel) {
-            if (u.button) u.button->SetInteractable(false);
-            if (u.marker) u.marker->SetActive(false);
-            if (u.price) u.price->gameObject().SetActive(false);
-            if (u.value) u.value->SetText(localization->GetTextByKey(keyMax));
-            u.offered = false;
-        }
     }
 }

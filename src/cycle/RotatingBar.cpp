@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
 #include "cycle/Skies.h"
-#include "economy/DataManager.h"
 #include "fish/BaitScript.h"
 #include "platform/drawing/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -16,12 +16,6 @@
 #include "publisher/LocalizationService.h"
 
 using namespace Engine;
-
-void RotatingBar::Start() {
-    hook = scene().FindWithTag("Hook");
-    if (hook) moveScript = hook->GetComponent<MoveScript>();
-    if (moveScript && moveScript->bait) baitscr = moveScript->bait->GetComponent<BaitScript>();
-}
 
 void RotatingBar::Update() {
     if (!rotate) return;
@@ -62,8 +56,7 @@ void RotatingBar::onStopRotating() {
         if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
         textBar->SetActive(true);
     }
-    DataManager* data = DataManager::Instance();
-    data->CatchCount(data->CatchCount() + 1);
+    CastCount::Add();
     StartRoutine(waiter());
 }
 

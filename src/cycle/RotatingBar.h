@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fish/IReelLine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
@@ -15,7 +16,7 @@ class Skies;
 
 // The casting bar: swings like a pendulum while the cycle is idle; a tap stops it, grades the
 // angle into a depth bonus and starts the cast. It also owns the cycle's ambient sounds.
-class RotatingBar : public Engine::Component {
+class RotatingBar : public Engine::Component, public IReelLine {
 public:
     float speed = 2.0f;         // angular frequency of the swing, radians per second of game time
     float maxRotation = 90.0f;  // swing amplitude, degrees
@@ -30,9 +31,9 @@ public:
     Engine::GameObject* textBar = nullptr;
     Engine::GameObject* ui = nullptr;
     Engine::GameObject* money = nullptr;
-    MoveScript* moveScript = nullptr;
+    MoveScript* moveScript = nullptr;  // the hook controller, on `hook`
     Engine::GameObject* hook = nullptr;
-    BaitScript* baitscr = nullptr;
+    BaitScript* baitscr = nullptr;     // the bait, whose joint counter a cast resets
     Skies* sky = nullptr;
     Engine::AudioSource* source = nullptr;       // river
     Engine::AudioSource* sourceUnder = nullptr;  // underwater
@@ -44,7 +45,7 @@ public:
 
     // Bound to the tap control of the idle screen. Does nothing while the bar stands still.
     void onStopRotating();
-    void StartLineSound(bool isDelay);
+    void StartLineSound(bool isDelay) override;
     void StopLineSound();
     void StartUnderSound();
     void StopUnderSound();
@@ -56,7 +57,6 @@ public:
     // The bar's angle read as −90…+90 degrees, the way the grading sees it.
     float ReadAngle() const;
 
-    void Start() override;
     void Update() override;
 
 private:

@@ -1,9 +1,6 @@
 #include "cycle/Skies.h"
 
-#include "economy/DataManager.h"
 #include "platform/scene/GameObject.h"
-
-void Skies::Start() { countToChangeSky = DataManager::Instance()->config().throwsToChangeDay; }
 
 void Skies::UpdateThrowing() {
     countThrowing += 1;

@@ -12,12 +12,10 @@ class GameObject;
 class Skies : public Engine::Component {
 public:
     int countThrowing = 0;
-    int countToChangeSky = 3;
+    int countToChangeSky = 3;  // MainConfig's throwsToChangeDay, handed over by the builder
     int currentSky = 0;
     std::vector<Engine::GameObject*> skies;
 
     void UpdateThrowing();
     void ChangeSky();
-
-    void Start() override;
 };

@@ -6,12 +6,14 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "economy/Upgrade.h"
+#include "economy/Wallet.h"
 #include "fish/BaitScript.h"
-#include "platform/storage/Assets.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/base/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Log.h"
+#include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
 #include "publisher/LocalizationService.h"
@@ -29,6 +31,14 @@ void Rebind(UI::Button* button, std::function<void()> call) {
     if (!button) return;
     button->onClick().RemoveAllListeners();
     button->onClick().AddListener(std::move(call));
+}
+
+// `format` with "{0}" replaced by `gain` and "{1}" by `unit`.
+std::string Label(const std::string& format, int gain, const std::string& unit) {
+    std::string text = format;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{0}", std::to_string(gain)}, {"{1}", unit}})
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
 }
 
 // The languages that have a file, in a fixed order, for the settings panel's switch.
@@ -56,8 +66,8 @@ void ButtonScript::Start() {
     if (vibrationButton) vibrationButton->onClick().AddListener([this] { ControlVibration(); });
     if (languageButton) languageButton->onClick().AddListener([this] { NextLanguage(); });
     ShowLanguage();
-    for (UI::Button* button : {lengthButton, strengthButton, offlineEarnButton})
-        if (button)
+    for (const Upgrade& upgrade : Upgrade::All())
+        if (UI::Button* button = this->*upgrade.button)
             if (auto* image = button->GetComponent<UI::Image>()) looks_.push_back({button, image->sprite()});
     started_ = true;
 }
@@ -73,7 +83,7 @@ void ButtonScript::Update() {
     moneyViewer.UpdateMoney();
     // A step is offered for an ad only while one is ready: when the ad goes (shown elsewhere, or
     // never loaded) the step costs coins again, and when one loads it is offered again.
-    if (moveScript && OruAdsManager::IsAvailableRewarded() != moveScript->rewardedReadyAtRefresh) Refresh();
+    if (OruAdsManager::IsAvailableRewarded() != rewardedReadyAtRefresh) CheckUpgradeButtons();
 }
 
 void ButtonScript::OnDestroy() { moneyViewer.Detach(); }
@@ -94,124 +104,124 @@ void ButtonScript::OnDisable() {
 }
 
 void ButtonScript::Init() {
-    DataManager* data = DataManager::Instance();
-    SetText(DepthPrice, std::to_string(data->GetPriceLength()));
-    SetText(DepthValue, "+ " + std::to_string(data->GetLengthValue()) + "m");
-    SetText(MaxCatchPrice, std::to_string(data->GetPriceCatch()));
-    SetText(StrengthValue, "+ " + std::to_string(data->GetCatchValue()) + " Fishes");
-    SetText(offlineEarnPriceText, std::to_string(data->GetPriceEarn()));
-    SetText(offlineEarnValueText, "+ " + std::to_string(data->GetEarnValue()) + "/min");
-    if (hook) {
-        moveScript = hook->GetComponent<MoveScript>();
-        baitScript = hook->GetComponentInChildren<BaitScript>();
+    const DataManager* data = DataManager::Instance();
+    for (const Upgrade& upgrade : Upgrade::All()) {
+        SetText(this->*upgrade.priceText, std::to_string(data->Price(upgrade)));
+        SetText(this->*upgrade.valueText, Label(upgrade.firstLabel, data->NextGain(upgrade), ""));
     }
     if (baitScript) baitScript->updateMaxCatch(data->GetCatch());
-    const int64_t balance = baitScript ? baitScript->earnings : 0;
-    if (lengthButton && data->GetPriceLength() > balance) lengthButton->SetInteractable(false);
-    if (strengthButton && data->GetPriceCatch() > balance) strengthButton->SetInteractable(false);
-    if (offlineEarnButton && data->GetPriceEarn() > balance) offlineEarnButton->SetInteractable(false);
+    const int64_t balance = wallet ? wallet->Earnings() : 0;
+    // Init never makes a button interactable: the first refresh does.
+    for (const Upgrade& upgrade : Upgrade::All())
+        if (UI::Button* button = this->*upgrade.button; button && data->Price(upgrade) > balance)
+            button->SetInteractable(false);
 }
 
-void ButtonScript::Refresh() {
-    if (moveScript) moveScript->CheckUpgradeButtons();
-}
-
-void ButtonScript::onClickDepth() {
-    Refresh();
-    DataManager* data = DataManager::Instance();
-    if (depthRew) {
-        RewardVideoDepth();
-    } else if (baitScript && baitScript->earnings >= data->GetPriceLength()) {
-        SoundPlayer::PlayOneShot(clipUpgrade);
-        baitScript->SpendMoney(data->GetPriceLength());
-        data->UpLength();
-        lMultiplier += 0.01f;
-        Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(baitScript->earnings)));
-        Preferences::SetFloat("LengthMultiplier", lMultiplier);
-        Preferences::Save();
-        if (moveScript) moveScript->updateLength(data->GetLength());
+void ButtonScript::CheckUpgradeButtons() {
+    const DataManager* data = DataManager::Instance();
+    auto* localization = Oru::Localization::LocalizationService::Instance();
+    const UpgradesConfig& config = data->config().upgradesConfig;
+    const int64_t balance = wallet ? wallet->Earnings() : 0;
+    const bool adReady = OruAdsManager::IsAvailableRewarded();
+    rewardedReadyAtRefresh = adReady;
+    // The line's last level ends all three upgrades.
+    const int lastLevel = static_cast<int>(config.lengthLine.size()) - 1;
+    for (const Upgrade& upgrade : Upgrade::All()) {
+        GameObject* marker = this->*upgrade.adMarker;
+        UI::Text* value = this->*upgrade.valueText;
+        UI::Text* price = this->*upgrade.priceText;
+        UI::Button* button = this->*upgrade.button;
+        bool& offered = this->*upgrade.offered;
+        const int level = data->Level(upgrade);
+        const int cost = data->Price(upgrade);
+        const bool hasUnit = std::string_view(upgrade.label).find("{1}") != std::string_view::npos;
+        const std::string unit = hasUnit ? localization->GetTextByKey(keyFishes) : "";
+        if (marker) marker->SetActive(false);
+        if (price) {
+            price->gameObject().SetActive(true);
+            price->SetText(std::to_string(cost));
+        }
+        offered = false;
+        if (value) value->SetText(Label(upgrade.label, data->NextGain(upgrade), unit));
+        if (button) button->SetInteractable(balance >= cost);
+        // n + 2 is the ordinal number of the step the button would buy: the first step is number 1.
+        if (adReady && (level + 2) % config.rewardUpgradeCount == 0) {
+            if (marker) marker->SetActive(true);
+            if (price) price->gameObject().SetActive(false);
+            offered = true;
+            if (button) button->SetInteractable(true);
+        }
+        if (level >= lastLevel) {
+            if (button) button->SetInteractable(false);
+            if (marker) marker->SetActive(false);
+            if (price) price->gameObject().SetActive(false);
+            if (value) value->SetText(localization->GetTextByKey(keyMax));
+            offered = false;
+        }
     }
-    Refresh();
 }
 
-void ButtonScript::onClickStrength() {
-    Refresh();
+void ButtonScript::OnUpgradeClicked(const Upgrade& upgrade) {
+    CheckUpgradeButtons();
     DataManager* data = DataManager::Instance();
-    if (catchRew) {
-        RewardVideoCatch();
-    } else if (baitScript && baitScript->earnings >= data->GetPriceCatch()) {
+    if (this->*upgrade.offered) {
+        RewardVideo(upgrade);
+    } else if (wallet && wallet->Earnings() >= data->Price(upgrade)) {
         SoundPlayer::PlayOneShot(clipUpgrade);
-        baitScript->SpendMoney(data->GetPriceCatch());
-        data->UpCatch();
-        Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(baitScript->earnings)));
+        wallet->SpendMoney(data->Price(upgrade));
+        data->Raise(upgrade);
+        wallet->StoreSettled();
+        if (upgrade.multiplierKey) {
+            float& multiplier = this->*upgrade.multiplier;
+            if (upgrade.multiplierStep != 0.0f) multiplier += upgrade.multiplierStep;
+            Preferences::SetFloat(upgrade.multiplierKey, multiplier);
+        }
         Preferences::Save();
-        baitScript->updateMaxCatch(data->GetCatch());
+        Apply(upgrade);
     }
-    Refresh();
+    CheckUpgradeButtons();
 }
 
-void ButtonScript::onClickOfflineEarn() {
-    Refresh();
-    DataManager* data = DataManager::Instance();
-    if (earnRew) {
-        RewardVideoEarn();
-    } else if (baitScript && baitScript->earnings >= data->GetPriceEarn()) {
-        SoundPlayer::PlayOneShot(clipUpgrade);
-        baitScript->SpendMoney(data->GetPriceEarn());
-        data->UpEarn();
-        Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(baitScript->earnings)));
-        Preferences::SetFloat("OfflineEarnMultiplier", oMultiplier);
-        Preferences::Save();
+void ButtonScript::Apply(const Upgrade& upgrade) {
+    const DataManager* data = DataManager::Instance();
+    switch (upgrade.effect) {
+        case Upgrade::Effect::HookDepth:
+            if (moveScript) moveScript->updateLength(data->Value(upgrade));
+            break;
+        case Upgrade::Effect::BaitCapacity:
+            if (baitScript) baitScript->updateMaxCatch(data->Value(upgrade));
+            break;
+        case Upgrade::Effect::None: break;
     }
-    Refresh();
 }
 
-void ButtonScript::RewardVideoDepth() {
+void ButtonScript::RewardVideo(const Upgrade& upgrade) {
+    const Upgrade* which = &upgrade;
     if (OruAdsManager::Instance)
-        OruAdsManager::Instance->ShowRewarded([this] { GiveRewardDepth(); }, [this] { NotGiveRewardDepth(); }, nullptr);
+        OruAdsManager::Instance->ShowRewarded([this, which] { GiveReward(*which); }, [this] { CheckUpgradeButtons(); }, nullptr);
     else
-        NotGiveRewardDepth();
+        CheckUpgradeButtons();
 }
 
-void ButtonScript::RewardVideoCatch() {
-    if (OruAdsManager::Instance)
-        OruAdsManager::Instance->ShowRewarded([this] { GiveRewardCatch(); }, [this] { NotGiveRewardCatch(); }, nullptr);
-    else
-        NotGiveRewardCatch();
-}
-
-void ButtonScript::RewardVideoEarn() {
-    if (OruAdsManager::Instance)
-        OruAdsManager::Instance->ShowRewarded([this] { GiveRewardEarn(); }, [this] { NotGiveEarn(); }, nullptr);
-    else
-        NotGiveEarn();
-}
-
-void ButtonScript::GiveRewardDepth() {
+void ButtonScript::GiveReward(const Upgrade& upgrade) {
     SoundPlayer::PlayOneShot(clipUpgrade);
-    DataManager* data = DataManager::Instance();
-    data->UpLength();
-    if (moveScript) moveScript->updateLength(data->GetLength());
-    NotGiveRewardDepth();
+    DataManager::Instance()->Raise(upgrade);
+    Apply(upgrade);
+    CheckUpgradeButtons();
 }
 
-void ButtonScript::GiveRewardCatch() {
-    SoundPlayer::PlayOneShot(clipUpgrade);
-    DataManager* data = DataManager::Instance();
-    data->UpCatch();
-    if (baitScript) baitScript->updateMaxCatch(data->GetCatch());
-    NotGiveRewardCatch();
-}
-
-void ButtonScript::GiveRewardEarn() {
-    SoundPlayer::PlayOneShot(clipUpgrade);
-    DataManager::Instance()->UpEarn();
-    NotGiveEarn();
-}
-
-void ButtonScript::NotGiveRewardDepth() { Refresh(); }
-void ButtonScript::NotGiveRewardCatch() { Refresh(); }
-void ButtonScript::NotGiveEarn() { Refresh(); }
+void ButtonScript::onClickDepth() { OnUpgradeClicked(Upgrade::Length()); }
+void ButtonScript::onClickStrength() { OnUpgradeClicked(Upgrade::Catch()); }
+void ButtonScript::onClickOfflineEarn() { OnUpgradeClicked(Upgrade::Earn()); }
+void ButtonScript::RewardVideoDepth() { RewardVideo(Upgrade::Length()); }
+void ButtonScript::RewardVideoCatch() { RewardVideo(Upgrade::Catch()); }
+void ButtonScript::RewardVideoEarn() { RewardVideo(Upgrade::Earn()); }
+void ButtonScript::GiveRewardDepth() { GiveReward(Upgrade::Length()); }
+void ButtonScript::GiveRewardCatch() { GiveReward(Upgrade::Catch()); }
+void ButtonScript::GiveRewardEarn() { GiveReward(Upgrade::Earn()); }
+void ButtonScript::NotGiveRewardDepth() { CheckUpgradeButtons(); }
+void ButtonScript::NotGiveRewardCatch() { CheckUpgradeButtons(); }
+void ButtonScript::NotGiveEarn() { CheckUpgradeButtons(); }
 
 void ButtonScript::OpenTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
@@ -248,13 +258,13 @@ void ButtonScript::MuteSettings() {
 void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable until the rating dialog exists"); }
 
 void ButtonScript::CheatAddMoney() {
-    if (BaitScript::instance) BaitScript::instance->AddMoney(kCheatMoney);
+    if (wallet) wallet->AddMoney(kCheatMoney);
     // Without a refresh the buttons would stay greyed until the next payout.
-    Refresh();
+    CheckUpgradeButtons();
 }
 
 void ButtonScript::ControlVibration() {
-    if (BaitScript::instance) BaitScript::instance->ControlVibration();
+    if (baitScript) baitScript->ControlVibration();
 }
 
 void ButtonScript::NextLanguage() {

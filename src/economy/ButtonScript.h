@@ -19,16 +19,18 @@ class Text;
 }  // namespace Engine
 class BaitScript;
 class MoveScript;
+class Wallet;
+struct Upgrade;
 
 // The upgrade panel between casts: buys line length, catch limit and offline earnings with coins,
 // or every rewardUpgradeCount-th step for a rewarded ad, and runs the panel's other buttons (trophy
 // book, settings with sound, vibration and language, rating, the development money button).
-// MoveScript::CheckUpgradeButtons refreshes what it shows.
+// CheckUpgradeButtons refreshes what it shows.
 class ButtonScript : public Engine::Component {
 public:
     MoveScript* moveScript = nullptr;
     BaitScript* baitScript = nullptr;
-    Engine::GameObject* hook = nullptr;
+    Wallet* wallet = nullptr;
 
     // Stored with every save; nothing computes with them.
     float lMultiplier = 1.25f;
@@ -72,7 +74,20 @@ public:
     // The unaffordable look: an upgrade button shows this sprite while it cannot be pressed.
     Engine::Sprite disabledSprite;
 
+    // The markers that show a step is offered for a rewarded ad, and the localization keys of the
+    // fish word and of the last-level text.
+    Engine::GameObject* rewLength = nullptr;
+    Engine::GameObject* rewCatch = nullptr;
+    Engine::GameObject* rewEarn = nullptr;
+    std::string keyFishes = "FISH_UNIT";
+    std::string keyMax = "MAX";
+    // Whether a rewarded ad was ready when CheckUpgradeButtons last ran; the panel refreshes when
+    // that changes, so an ad offer never outlives its ad.
+    bool rewardedReadyAtRefresh = false;
+
     void Init();
+    // Refreshes the panel: labels, affordability and the steps offered for a rewarded ad.
+    void CheckUpgradeButtons();
     void onClickDepth();
     void onClickStrength();
     void onClickOfflineEarn();
@@ -103,8 +118,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // A tap on an upgrade's button: its step for a rewarded ad when one is offered, else for coins
+    // when the balance covers the price.
+    void OnUpgradeClicked(const Upgrade& upgrade);
+
 private:
-    void Refresh();
+    void RewardVideo(const Upgrade& upgrade);
+    void GiveReward(const Upgrade& upgrade);
+    // What a step changes besides the model.
+    void Apply(const Upgrade& upgrade);
     void ShowLanguage();
     bool started_ = false;
     struct Look {

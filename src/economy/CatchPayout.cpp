@@ -1,5 +1,5 @@
-// The hook controller's payout of a cast: the reveal of the catch, the running total, the flying
-// coin and the collect panel with its rewarded offers.
+#include "economy/CatchPayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,11 +8,12 @@
 
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
-#include "core/SaturatingAdd.h"
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
+#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "economy/TrophyController.h"
+#include "economy/Wallet.h"
 #include "fish/BaitScript.h"
 #include "fish/FishScript.h"
 #include "fish/FishZoneActivator.h"
@@ -20,7 +21,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
-#include "platform/storage/Preferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/drawing/SpriteRenderer.h"
 #include "platform/scene/Time.h"
@@ -66,9 +66,13 @@ int Multiplied(int amount, int factor) {
 
 }  // namespace
 
-Routine MoveScript::countingFish() {
-    catchPayout = CatchPayout::Revealing;
-    if (rotatingBar && rotatingBar->textBar) rotatingBar->textBar->SetActive(false);
+void CatchPayout::OnHookSurfaced() { StartRoutine(countingFish()); }
+
+void CatchPayout::Update() { UpdtEarn(); }
+
+Routine CatchPayout::countingFish() {
+    stage = Stage::Revealing;
+    if (textBar) textBar->SetActive(false);
     co_await WaitForSeconds{0.5};
     if (money) money->gameObject().SetActive(true);
     co_await displayFishValue();
@@ -77,11 +81,11 @@ Routine MoveScript::countingFish() {
 
     const bool caughtAny = baitScript && !baitScript->Catched.empty();
     if (!caughtAny) {
-        catchPayout = CatchPayout::None;
+        stage = Stage::None;
         if (ui) ui->SetActive(true);
     } else {
-        catchPayout = CatchPayout::Offered;
-        ++catchPayoutNumber;
+        stage = Stage::Offered;
+        ++payoutNumber;
         if (collectCatchBar) collectCatchBar->SetActive(true);
         const bool adReady = OruAdsManager::IsAvailableRewarded();
         if (btnDoubleEarn) btnDoubleEarn->SetInteractable(adReady);
@@ -102,17 +106,15 @@ Routine MoveScript::countingFish() {
         baitScript->catchCount = 0;
         baitScript->Catched.clear();
     }
-    if (rotatingBar) {
-        for (GameObject* shown : {rotatingBar->lengthButton, rotatingBar->strengthButton, rotatingBar->earningsButton})
-            if (shown) shown->SetActive(true);
-        rotatingBar->rotate = true;
-    }
-    alreadyWait = false;
+    for (GameObject* shown : {lengthButton, strengthButton, earningsButton})
+        if (shown) shown->SetActive(true);
+    if (rotatingBar) rotatingBar->rotate = true;
+    if (moveScript) moveScript->alreadyWait = false;
     // The caught fish are still in their zones, hidden; the respawn removes them with the rest.
-    if (FishZoneActivator::instance) FishZoneActivator::instance->RespawnActiveZones();
+    if (zones) zones->RespawnActiveZones();
 }
 
-Routine MoveScript::displayFishValue() {
+Routine CatchPayout::displayFishValue() {
     if (!baitScript) co_return;
     for (const auto& ref : baitScript->Catched)
         if (FishScript* fish = FishOf(ref))
@@ -160,7 +162,7 @@ Routine MoveScript::displayFishValue() {
     }
 }
 
-void MoveScript::SortFish() {
+void CatchPayout::SortFish() {
     if (!baitScript) return;
     auto& fish = baitScript->Catched;
     auto price = [](const Ref<GameObject>& ref) {
@@ -173,7 +175,7 @@ void MoveScript::SortFish() {
             if (price(fish[j]) < price(fish[i])) std::swap(fish[i], fish[j]);
 }
 
-Routine MoveScript::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* text) {
+Routine CatchPayout::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* text) {
     Ref<UI::Image> image(i);
     Ref<UI::Text> label(text);
     SetAlpha(*image, 1.0f);
@@ -196,7 +198,7 @@ Routine MoveScript::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* te
     }
 }
 
-void MoveScript::CreateCoin() {
+void CatchPayout::CreateCoin() {
     if (!flyCoin) {
         Transform* canvas = fishRewardCanvas ? &fishRewardCanvas->transform() : nullptr;
         GameObject* coin = scene().Instantiate(flyCoinPrefab, canvas);
@@ -210,7 +212,7 @@ void MoveScript::CreateCoin() {
     StartRoutine(MovePiggyCoin(kCoinFlightSeconds));
 }
 
-Routine MoveScript::MovePiggyCoin(float timeFly) {
+Routine CatchPayout::MovePiggyCoin(float timeFly) {
     isStartCoin = true;
     GameObject* coin = flyCoin.Get();
     auto* rect = coin ? coin->GetComponent<UI::Rect>() : nullptr;
@@ -228,13 +230,13 @@ Routine MoveScript::MovePiggyCoin(float timeFly) {
     isStartCoin = false;
 }
 
-Routine MoveScript::btnGetCatchCor() {
+Routine CatchPayout::btnGetCatchCor() {
     if (btnGetCatch) btnGetCatch->SetActive(!OruAdsManager::IsAvailableRewarded());
     co_await WaitForSeconds{2.0};
     if (btnGetCatch) btnGetCatch->SetActive(true);
 }
 
-void MoveScript::UpdtEarn() {
+void CatchPayout::UpdtEarn() {
     if (tempTotalEarned == 0) return;
     const int d = tempTotalEarned - curValue;
     const float sign = d < 0 ? -1.0f : 1.0f;
@@ -249,96 +251,71 @@ void MoveScript::UpdtEarn() {
     }
 }
 
-bool MoveScript::CatchOffered(int number) const {
-    return catchPayout == CatchPayout::Offered && catchPayoutNumber == number;
-}
+bool CatchPayout::Offered(int number) const { return stage == Stage::Offered && payoutNumber == number; }
 
-void MoveScript::SavePayout(int64_t amount) {
-    const int64_t balance = baitScript ? baitScript->earnings : 0;
-    Log::Info("payout of " + std::to_string(amount) + " coins: balance " + std::to_string(balance));
-    // The commit runs on the writer thread; its line comes only once the coins would survive the
-    // process being killed, and no frame waits for the disk meanwhile.
-    const int casts = DataManager::Instance()->CatchCount();
-    Preferences::Save([balance, casts] {
-        Log::Info("payout saved: balance " + std::to_string(balance) + ", casts " + std::to_string(casts));
-    });
-}
-
-void MoveScript::PayCatch(PayoutTally& tally) {
-    if (catchPayout != CatchPayout::Offered) return;
-    catchPayout = CatchPayout::None;
+void CatchPayout::PayCatch(PayoutTally& tally) {
+    if (stage != Stage::Offered) return;
+    stage = Stage::None;
     const int amount = baitScript ? baitScript->totalEarningSingleCatch : 0;
-    const int64_t balance = baitScript ? baitScript->earnings : 0;
-    Preferences::SetInt("Money", static_cast<int32_t>(static_cast<uint32_t>(SaturatingAdd(balance, amount))));
-    if (baitScript) {
-        baitScript->AddMoney(amount);
-        baitScript->totalEarningSingleCatch = 0;
-    }
-    SavePayout(amount);
-    ++tally.count;
-    tally.coins += amount;
+    if (baitScript) baitScript->totalEarningSingleCatch = 0;
+    if (wallet) wallet->PayIn(amount);
+    tally.Add(amount);
     if (niceFishing) niceFishing->SetActive(false);
     if (totalEarnedText) totalEarnedText->gameObject().SetActive(false);
     if (collectCatchBar) collectCatchBar->SetActive(false);
-    CheckUpgradeButtons();
+    if (btnScript) btnScript->CheckUpgradeButtons();
     if (ui) ui->SetActive(true);
     DataManager::Instance()->panelPromoShowed(true);
 }
 
-void MoveScript::CollectMoney() {
-    if (catchPayout != CatchPayout::Offered) return;
+void CatchPayout::CollectMoney() {
+    if (stage != Stage::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
     PayCatch(paidPlain);
     AdsController::Instance()->ShowAdsCheck();
 }
 
-void MoveScript::CollectMoneyX2() {
-    if (catchPayout != CatchPayout::Offered) return;
+void CatchPayout::CollectMoneyX2() {
+    if (stage != Stage::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
-    CheckUpgradeButtons();
+    if (btnScript) btnScript->CheckUpgradeButtons();
     RewardVideoMoney();
 }
 
-void MoveScript::CollectMoneyX3() {
-    if (catchPayout != CatchPayout::Offered) return;
+void CatchPayout::CollectMoneyX3() {
+    if (stage != Stage::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
-    CheckUpgradeButtons();
+    if (btnScript) btnScript->CheckUpgradeButtons();
     RewardVideoMoneyx3();
 }
 
 // The ad's callbacks name the payout they were asked for: one that arrives after it was paid,
 // even after the next catch is on offer, pays nothing.
-void MoveScript::RewardVideoMoney() {
+void CatchPayout::RewardVideo(void (CatchPayout::*granted)(), void (CatchPayout::*refused)()) {
     OruAdsManager* ads = OruAdsManager::Instance;
-    if (!ads) return NotGiveRewardMoney();
-    Ref<MoveScript> self(this);
-    const int number = catchPayoutNumber;
-    ads->ShowRewarded([self, number] { if (self && self->CatchOffered(number)) self->GiveRewardMoney(); },
-                      [self, number] { if (self && self->CatchOffered(number)) self->NotGiveRewardMoney(); }, nullptr);
+    if (!ads) return (this->*refused)();
+    Engine::Ref<CatchPayout> self(this);
+    const int number = payoutNumber;
+    ads->ShowRewarded([self, number, granted] { if (self && self->Offered(number)) (self.Get()->*granted)(); },
+                      [self, number, refused] { if (self && self->Offered(number)) (self.Get()->*refused)(); }, nullptr);
 }
 
-void MoveScript::RewardVideoMoneyx3() {
-    OruAdsManager* ads = OruAdsManager::Instance;
-    if (!ads) return NotGiveRewardMoneyx3();
-    Ref<MoveScript> self(this);
-    const int number = catchPayoutNumber;
-    ads->ShowRewarded([self, number] { if (self && self->CatchOffered(number)) self->GiveRewardMoneyx3(); },
-                      [self, number] { if (self && self->CatchOffered(number)) self->NotGiveRewardMoneyx3(); },
-                      nullptr);
+void CatchPayout::RewardVideoMoney() { RewardVideo(&CatchPayout::GiveRewardMoney, &CatchPayout::NotGiveRewardMoney); }
+
+void CatchPayout::RewardVideoMoneyx3() {
+    RewardVideo(&CatchPayout::GiveRewardMoneyx3, &CatchPayout::NotGiveRewardMoneyx3);
 }
 
-void MoveScript::GiveRewardMoney() {
-    if (catchPayout != CatchPayout::Offered) return;
-    if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, 2);
-    PayCatch(paidX2);
+void CatchPayout::Multiply(int factor, PayoutTally& tally) {
+    if (stage != Stage::Offered) return;
+    if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, factor);
+    PayCatch(tally);
 }
 
-void MoveScript::NotGiveRewardMoney() { PayCatch(paidPlain); }
+void CatchPayout::GiveRewardMoney() { Multiply(2, paidX2); }
 
-void MoveScript::GiveRewardMoneyx3() {
-    if (catchPayout != CatchPayout::Offered) return;
-    if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, 3);
-    PayCatch(paidX3);
-}
+void CatchPayout::NotGiveRewardMoney() { PayCatch(paidPlain); }
 
-void MoveScript::NotGiveRewardMoneyx3() { PayCatch(paidPlain); }
+void CatchPayout::GiveRewardMoneyx3() { Multiply(3, paidX3); }
+
+void CatchPayout::NotGiveRewardMoneyx3() { PayCatch(paidPlain); }

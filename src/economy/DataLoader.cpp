@@ -7,7 +7,6 @@
 using Engine::Preferences;
 
 void DataLoader::Start() {
-    if (UI) btnScript = UI->GetComponent<ButtonScript>();
     if (Preferences::GetString("SavedGame", "") == "yes") {
         if (btnScript) {
             btnScript->lMultiplier = Preferences::GetFloat("LengthMultiplier", 0.0f);

@@ -11,7 +11,7 @@ class ButtonScript;
 class DataLoader : public Engine::Component {
 public:
     Engine::GameObject* UI = nullptr;  // the object that carries the upgrade panel
-    ButtonScript* btnScript = nullptr;
+    ButtonScript* btnScript = nullptr;  // the panel on it
 
     void Start() override;
 };

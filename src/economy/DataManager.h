@@ -1,46 +1,64 @@
 #pragma once
 
+#include "core/MainConfig.h"
 #include "core/Singleton.h"
-#include "economy/MainConfig.h"
 
+class BaitScript;
 class ButtonScript;
+class MoveScript;
+class OfflineEarningTimer;
+class Wallet;
+struct Upgrade;
 
-// The upgrade levels and the saved counters; turns levels into values and prices and starts the
+// The upgrade model and the saved counters: holds the level of each upgrade, turns levels into
+// values and prices as the upgrade's description (Upgrade) says, raises levels, and starts the
 // other controllers in order when the game starts.
-//
-// A level of −1 means never bought and selects the start value; level n selects entry n of the
-// upgrade's table (offline earnings follow a formula instead).
 class DataManager : public Singleton<DataManager> {
 public:
     const MainConfig* mainConfig = nullptr;  // the shipped one unless a scene or test sets another
-    ButtonScript* btnScr = nullptr;          // the upgrade panel
 
+    // Partners, handed over by the scene's builder: the controllers started after the levels are
+    // read, and the wallet the upgrade hint checks.
+    ButtonScript* btnScr = nullptr;  // the upgrade panel
+    OfflineEarningTimer* earningTimer = nullptr;
+    MoveScript* moveScript = nullptr;
+    BaitScript* baitScript = nullptr;
+    Wallet* wallet = nullptr;
+
+    // The levels, −1 before the first step.
     int numCatch = -1;
     int numLength = -1;
     int numEarn = -1;
     int guiFontSize = 30;  // the development overlay's text size, in screen pixels
 
-    // Current line length in metres, catch limit and offline coins per minute.
+    // An upgrade's current value (line metres, catch limit, offline coins per minute), what its next
+    // step adds and what that step costs.
+    int Value(const Upgrade& upgrade) const;
+    int NextGain(const Upgrade& upgrade) const;
+    int Price(const Upgrade& upgrade) const;
+    // Raises the level by one and stores it; length and catch stop at the last entry of their tables.
+    void Raise(const Upgrade& upgrade);
+    int Level(const Upgrade& upgrade) const;
+
+    // The same, under the names the rest of the game knows them by.
     int GetLength() const;
     int GetCatch() const;
     int GetEarn() const;
-    // What the next step of each upgrade adds.
     int GetLengthValue() const;
     int GetCatchValue() const;
     int GetEarnValue() const;
-    // Prices of the next step of each upgrade, in coins.
     int GetPriceLength() const;
     int GetPriceCatch() const;
     int GetPriceEarn() const;
-    // Raise a level by one and store it; length and catch stop at the last entry of their tables.
     void UpLength();
     void UpCatch();
     void UpEarn();
+
     // The balance pays for at least one upgrade.
     bool CheckForBuyAnyUpgrade() const;
     bool AnyUpgradesGained() const;
 
-    // Casts made since install, under "CATCH_COUNT". Writing logs "CatchCount: <value>".
+    // Casts made since install (see CastCount).
     int CatchCount() const;
     void CatchCount(int value);
     // The one-time upgrade hint has been shown, under "UPGRADE_TUTOR_PASSED".
@@ -60,11 +78,8 @@ public:
     void Update() override;
 
 private:
-    // Reads a level saved under `key` for an upgrade whose last level is `last`; a level outside
-    // −1 .. last is brought into it with one warning naming the key and both values.
-    static int LoadLevel(const char* key, int last);
-    int GetLengthNum(int index) const;
-    int GetCatchNum(int index) const;
-    int GetEarnNum(int index) const;
+    // Reads the level saved for `upgrade`; a level outside −1 .. its last saved level is brought
+    // into it with one warning naming the key and both values.
+    void LoadLevel(const Upgrade& upgrade);
     bool _panelShowed = false;
 };

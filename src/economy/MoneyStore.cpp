@@ -14,6 +14,8 @@ void MoneyStore::Store(int64_t balance) {
     Engine::Preferences::SetString("Money64", std::to_string(balance));
 }
 
+void MoneyStore::StoreSettled(int64_t balance) { Engine::Preferences::SetInt("Money", LowBits(balance)); }
+
 std::optional<int64_t> MoneyStore::Parse(const std::string& text) {
     if (text.empty()) return std::nullopt;
     int64_t value = 0;

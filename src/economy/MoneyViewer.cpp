@@ -1,14 +1,13 @@
 #include "economy/MoneyViewer.h"
 
 #include "economy/StringParser.h"
-#include "fish/BaitScript.h"
+#include "economy/Wallet.h"
 #include "platform/ui/UIText.h"
 
 void MoneyViewer::Init() {
-    BaitScript* bait = BaitScript::instance;
-    smoothIntChanger.Init(bait ? bait->earnings : 0);
+    smoothIntChanger.Init(wallet ? wallet->Earnings() : 0);
     Show();
-    if (bait) bait->AddMoneyListener(this);
+    if (wallet) wallet->AddMoneyListener(this);
 }
 
 void MoneyViewer::OnMoneyChange(int64_t newMoney, int64_t) { smoothIntChanger.SetNewValue(newMoney); }
@@ -18,7 +17,7 @@ void MoneyViewer::UpdateMoney() {
 }
 
 void MoneyViewer::Detach() {
-    if (BaitScript::instance) BaitScript::instance->RemoveMoneyListener(this);
+    if (wallet) wallet->RemoveMoneyListener(this);
 }
 
 void MoneyViewer::Show() {

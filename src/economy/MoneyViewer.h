@@ -2,17 +2,19 @@
 
 #include <string>
 
-#include "economy/IMoneyListener.h"
+#include "core/IMoneyListener.h"
 #include "economy/SmoothInt64Changer.h"
 #include "platform/scene/Object.h"
 
 namespace Engine::UI {
 class Text;
 }
+class Wallet;
 
 // The money label of the upgrade panel: follows the wallet and rolls the shown amount towards it.
 class MoneyViewer : public IMoneyListener {
 public:
+    Wallet* wallet = nullptr;
     Engine::Ref<Engine::UI::Text> moneyText;
     SmoothInt64Changer smoothIntChanger;
     // Written in front of the grouped amount.

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "ads/OruAdsManager.h"
-#include "cycle/MoveScript.h"
+#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/StringParser.h"
+#include "economy/Wallet.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
@@ -75,7 +77,7 @@ void OfflineEarningTimer::Init() {
     totalEarned = EarningsFor(minutes, DataManager::Instance()->GetEarn());
     if (earnedText) earnedText->SetText(StringParser::GetMoneyStringFormat(totalEarned));
     if (offLineBar) offLineBar->SetActive(true);
-    if (MoveScript* hook = MoveScript::instance) hook->StartRoutine(hook->btnGetEarnCor());
+    StartRoutine(btnGetEarnCor());
     isGet = false;
 }
 
@@ -91,3 +93,56 @@ void OfflineEarningTimer::Update() {
         timer = kStampInterval;
     }
 }
+
+void OfflineEarningTimer::PayOffline() {
+    if (!IsOffered()) return;
+    const int64_t amount = totalEarned;
+    totalEarned = 0;
+    isGet = true;
+    StampNow();
+    if (wallet) wallet->PayIn(amount);
+    if (niceFishing) niceFishing->SetActive(false);
+    if (totalEarnedText) totalEarnedText->gameObject().SetActive(false);
+    if (collectEarningBar) collectEarningBar->SetActive(false);
+    paidOffline.Add(amount);
+    if (btnScript) btnScript->CheckUpgradeButtons();
+    if (ui) ui->SetActive(true);
+    DataManager::Instance()->panelPromoShowed(true);
+}
+
+void OfflineEarningTimer::CollectEarnings() {
+    if (!IsOffered()) return;
+    SoundPlayer::PlayOneShot(clipCollect);
+    PayOffline();
+}
+
+void OfflineEarningTimer::CollectEarningsX2() {
+    if (!IsOffered()) return;
+    SoundPlayer::PlayOneShot(clipCollect);
+    if (btnScript) btnScript->CheckUpgradeButtons();
+    RewardVideoEarn();
+    Log::Info("watch ads");
+}
+
+void OfflineEarningTimer::RewardVideoEarn() {
+    OruAdsManager* ads = OruAdsManager::Instance;
+    if (!ads) return NotGiveReward();
+    Ref<OfflineEarningTimer> self(this);
+    ads->ShowRewarded([self] { if (self) self->GiveReward(); }, [self] { if (self) self->NotGiveReward(); }, nullptr);
+}
+
+void OfflineEarningTimer::GiveReward() {
+    if (!IsOffered()) return;
+    totalEarned = EarningsFor(totalEarned, 2);
+    NotGiveReward();
+}
+
+void OfflineEarningTimer::NotGiveReward() { PayOffline(); }
+
+Routine OfflineEarningTimer::btnGetEarnCor() {
+    if (btnGetEarn) btnGetEarn->SetActive(!OruAdsManager::IsAvailableRewarded());
+    co_await WaitForSeconds{2.0};
+    if (btnGetEarn) btnGetEarn->SetActive(true);
+}
+
+void OfflineEarningTimer::EarnCor() { StartRoutine(btnGetEarnCor()); }

@@ -2,28 +2,45 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "economy/PayoutTally.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace Engine {
+class AudioClip;
 class GameObject;
 namespace UI {
 class Button;
 class Text;
 }  // namespace UI
 }  // namespace Engine
+class ButtonScript;
+class Wallet;
 
 // Pays for the time the game was closed: while it runs it keeps a time stamp under "SavedTimeOld"
 // fresh, and at the next start every whole minute since that stamp earns the offline rate, offered
-// on the offline bar. The bar's collect operations live on MoveScript.
+// on the offline bar, collected plainly or doubled for a rewarded ad, once.
 class OfflineEarningTimer : public Engine::Component {
 public:
     static constexpr float kStampInterval = 5.0f;
 
+    // Partners, handed over by the scene's builder.
+    Wallet* wallet = nullptr;
+    ButtonScript* btnScript = nullptr;  // the upgrade panel, refreshed after the collect
+
+    // The offline bar and what a collect changes besides it.
     Engine::UI::Text* earnedText = nullptr;
     Engine::GameObject* offLineBar = nullptr;
     Engine::UI::Button* btnDoubleEarn = nullptr;
+    Engine::GameObject* btnGetEarn = nullptr;         // the bar's plain collect button
+    Engine::GameObject* collectEarningBar = nullptr;  // the bar again, as the collect hides it
+    Engine::GameObject* niceFishing = nullptr;        // optional: a banner every collect hides
+    Engine::UI::Text* totalEarnedText = nullptr;      // the catch payout's running total, hidden too
+    Engine::GameObject* ui = nullptr;                 // the idle screen, back after the collect
+    std::shared_ptr<Engine::AudioClip> clipCollect;
     std::string oldSessionDate;
     // The first stamp of a run waits a little, so that the start-up check reads the old one first.
     float timer = 2.0f;
@@ -48,5 +65,22 @@ public:
     // Stamps the current wall-clock time.
     void StampNow();
 
+    // Bound to the bar's buttons.
+    void CollectEarnings();
+    void CollectEarningsX2();
+    void RewardVideoEarn();
+    void GiveReward();
+    void NotGiveReward();
+    Engine::Routine btnGetEarnCor();
+    void EarnCor();
+
+    // What the bar has paid this run, for the state dump.
+    PayoutTally paidOffline;
+
     void Update() override;
+
+private:
+    // The bar's amount is paid once: the first collect takes it, and the stamp written with it
+    // starts the next absence.
+    void PayOffline();
 };

@@ -2,21 +2,12 @@
 
 #include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
-#include "platform/scene/GameObject.h"
 #include "platform/storage/Preferences.h"
-#include "platform/scene/Scene.h"
 
 namespace {
 // The bait's coins-per-minute field: fixed, since offline earnings come from the upgrade level.
 constexpr float kEarnPerMin = 3.0f;
 }  // namespace
-
-void SaveData::Start() {
-    hook = scene().FindWithTag("Hook");
-    if (!hook) return;
-    moveScp = hook->GetComponent<MoveScript>();
-    baitScript = hook->GetComponentInChildren<BaitScript>();
-}
 
 void SaveData::Save() {
     using Engine::Preferences;
@@ -24,6 +15,6 @@ void SaveData::Save() {
     if (baitScript) {
         Preferences::SetFloat("StrengthValue", static_cast<float>(baitScript->maxCatch));
         Preferences::SetFloat("EarnPerMinValue", kEarnPerMin);
-        Preferences::SetFloat("EarningsValue", static_cast<float>(baitScript->earnings));
+        Preferences::SetFloat("EarningsValue", static_cast<float>(baitScript->Earnings()));
     }
 }

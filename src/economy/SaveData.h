@@ -12,12 +12,11 @@ class MoveScript;
 class SaveData : public Engine::Component {
 public:
     Engine::GameObject* hook = nullptr;
-    MoveScript* moveScp = nullptr;
-    BaitScript* baitScript = nullptr;
+    MoveScript* moveScp = nullptr;     // the hook controller on `hook`
+    BaitScript* baitScript = nullptr;  // the bait under it
 
     void Save();
     // Nothing is read back: the snapshot is for inspection only.
     void Load() {}
 
-    void Start() override;
 };

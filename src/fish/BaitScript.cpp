@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "core/SaturatingAdd.h"
-#include "cycle/MoveScript.h"
-#include "cycle/RotatingBar.h"
-#include "economy/DataManager.h"
-#include "economy/IMoneyListener.h"
-#include "economy/MoneyStore.h"
 #include "fish/FishScript.h"
+#include "fish/IHook.h"
+#include "fish/IReelLine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/Collider.h"
 #include "platform/device/Device.h"
@@ -42,8 +38,8 @@ void BaitScript::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void BaitScript::Init() {
-    maxCatch = DataManager::Instance()->GetCatch();
+void BaitScript::Init(int newMaxCatch) {
+    maxCatch = newMaxCatch;
     counter = 0;
     if (maxCatch >= 4)
         for (int i = 0, n = std::min(maxCatch - 3, kMostStartJoints); i < n; ++i) AddJoint();
@@ -64,9 +60,8 @@ void BaitScript::restartCatch() {
 
 void BaitScript::AppendBaitJoints() {
     // A joint listed twice would serve two slots, and the later fish would unhook the earlier one.
-    for (HingeJoint2D* joint : scene().FindObjectsOfType<HingeJoint2D>())
-        if (joint->gameObject().CompareTag("Bait") &&
-            std::find(hingeController.begin(), hingeController.end(), joint) == hingeController.end())
+    for (HingeJoint2D* joint : gameObject().GetComponents<HingeJoint2D>())
+        if (std::find(hingeController.begin(), hingeController.end(), joint) == hingeController.end())
             hingeController.push_back(joint);
 }
 
@@ -90,7 +85,7 @@ Routine BaitScript::waiter(float t) {
 
 void BaitScript::OnTriggerEnter(Collider& other) {
     FishScript* fish = other.gameObject().GetComponent<FishScript>();
-    if (!fish || !moveScp || moveScp->HOOK_STATE != "caughting") return;
+    if (!fish || !moveScp || !moveScp->IsCatching()) return;
     // A fish already on the hook may slip out of the bait and touch it again; it is not a new catch.
     if (catchCount < maxCatch && !fish->baited) Hook(*fish);
     if (catchCount >= maxCatch) {
@@ -164,36 +159,4 @@ Routine BaitScript::fadeThenDelete(float t, TextLabel* i) {
             co_return;
         }
     }
-}
-
-void BaitScript::AddMoney(int64_t money) {
-    const int64_t lastMoney = earnings;
-    earnings = SaturatingAdd(earnings, money);
-    MoneyStore::Store(earnings);
-    if (earnings == lastMoney) return;
-    // A listener may unregister while it is told; the others are still told of this change.
-    const std::vector<IMoneyListener*> listeners = moneyListeners;
-    for (IMoneyListener* listener : listeners) listener->OnMoneyChange(earnings, lastMoney);
-}
-
-int64_t BaitScript::SpendMoney(int64_t money) {
-    if (earnings < money) return earnings;
-    const int64_t lastMoney = earnings;
-    earnings -= money;
-    MoneyStore::Store(earnings);
-    if (earnings != lastMoney) {
-        const std::vector<IMoneyListener*> listeners = moneyListeners;
-        for (IMoneyListener* listener : listeners) listener->OnMoneyChange(earnings, lastMoney);
-    }
-    return earnings;
-}
-
-void BaitScript::AddMoneyListener(IMoneyListener* listener) {
-    if (listener && std::find(moneyListeners.begin(), moneyListeners.end(), listener) == moneyListeners.end())
-        moneyListeners.push_back(listener);
-}
-
-void BaitScript::RemoveMoneyListener(IMoneyListener* listener) {
-    auto it = std::find(moneyListeners.begin(), moneyListeners.end(), listener);
-    if (it != moneyListeners.end()) moneyListeners.erase(it);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IWallet.h"
 #include "platform/scene/Component.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Object.h"
@@ -22,9 +23,9 @@ class Image;
 }
 }  // namespace Engine
 class FishScript;
+class IHook;
 class IMoneyListener;
-class MoveScript;
-class RotatingBar;
+class IReelLine;
 
 // The bait at the end of the line: while the hook rises it hooks every fish it touches until the
 // catch limit is reached, hangs each on one of its hinge joints, prices it and shows the price.
@@ -40,12 +41,12 @@ public:
     static constexpr int kLastJointSlot = 21;
 
     std::string fishPrice = "fishPrice";  // template of the floating price label
-    MoveScript* moveScp = nullptr;
+    IHook* moveScp = nullptr;  // the hook controller: the bait hooks only while it rises
     int maxCatch = 3;
     int catchCount = 0;
     std::vector<Engine::Ref<Engine::GameObject>> Catched;
     std::vector<Engine::HingeJoint2D*> hingeController;
-    RotatingBar* rotatingBar = nullptr;
+    IReelLine* rotatingBar = nullptr;  // the casting bar, whose line sound a full hook starts
     int totalEarningSingleCatch = 0;
     int counter = 0;
     bool ableToVibrate = true;
@@ -59,22 +60,19 @@ public:
     int hookedRegular = 0;
     int hookedRare = 0;
 
-    // The wallet: coins, changed only through AddMoney and SpendMoney, which store the balance at
-    // once and tell the listeners.
-    int64_t earnings = 0;
-    std::vector<IMoneyListener*> moneyListeners;
-    int64_t Earnings() const { return earnings; }
-    void AddMoney(int64_t money);
-    // Takes `money` when the balance covers it; returns the balance afterwards either way.
-    int64_t SpendMoney(int64_t money);
-    bool CheckForSpend(int64_t money) const { return earnings >= money; }
-    void AddMoneyListener(IMoneyListener* listener);
-    void RemoveMoneyListener(IMoneyListener* listener);
+    // The player's wallet, which the bait used to hold; its operations keep their names here.
+    IWallet* wallet = nullptr;
+    int64_t Earnings() const { return wallet->Earnings(); }
+    void AddMoney(int64_t money) { wallet->AddMoney(money); }
+    int64_t SpendMoney(int64_t money) { return wallet->SpendMoney(money); }
+    bool CheckForSpend(int64_t money) const { return wallet->CheckForSpend(money); }
+    void AddMoneyListener(IMoneyListener* listener) { wallet->AddMoneyListener(listener); }
+    void RemoveMoneyListener(IMoneyListener* listener) { wallet->RemoveMoneyListener(listener); }
 
     // Game start: the capacity of the strength level and the joints it needs.
-    void Init();
+    void Init(int newMaxCatch);
     void updateMaxCatch(int newMaxCatch);
-    // Lists the bait's hinge joints again, in the scene's order.
+    // Lists the bait's hinge joints again, in the order they were added.
     void restartCatch();
     // Bound to the vibration switch button.
     void ControlVibration();
@@ -89,6 +87,6 @@ private:
     void Hook(FishScript& fish);
     void AddJoint();
     void ShowPrice(const FishScript& fish);
-    // Appends the bait-tagged joints of the scene that the list does not hold yet.
+    // Appends the bait's joints that the list does not hold yet.
     void AppendBaitJoints();
 };

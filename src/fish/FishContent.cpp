@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/ContentError.h"
-#include "economy/ContentFields.h"
-#include "economy/MainConfig.h"
+#include "core/ContentError.h"
+#include "core/ContentFields.h"
+#include "core/MainConfig.h"
 #include "fish/FishZone.h"
 #include "platform/storage/Assets.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cycle/MoveScript.h"
+#include "fish/IHook.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -50,7 +50,7 @@ const std::vector<std::string>* FishController::Pool(int i, int rate, float& off
 void FishController::SpawnFish() {
     if (move) {
         char depth[32];
-        std::snprintf(depth, sizeof depth, "%g", static_cast<double>(move->depth));
+        std::snprintf(depth, sizeof depth, "%g", static_cast<double>(move->GetThrowDepth()));
         Log::Info(depth);
     }
     for (int i = 0; i < qty; ++i) {

@@ -9,7 +9,7 @@
 namespace Engine {
 class GameObject;
 }
-class MoveScript;
+class IHook;
 
 // Fills the water once with up to 101 fish from five depth bands, each with a normal, a rare and a
 // shiny pool, when it first runs.
@@ -24,7 +24,7 @@ public:
     std::vector<std::string> Normal50, Rare50, Shiny50;
     std::vector<std::string> Normal60, Rare60, Shiny60;
     std::vector<std::string> Normal70, Rare70, Shiny70;
-    MoveScript* move = nullptr;  // only its target depth is read, for the log
+    IHook* move = nullptr;  // the hook controller; only its target depth is read, for the log
     std::vector<Engine::Ref<Engine::GameObject>> Spawned;
     int randomIndex = 0;
     float randomX = 0.0f;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
+#include "fish/IHook.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Random.h"
@@ -31,13 +31,7 @@ bool Is(const std::string& text, const char* word) {
 }  // namespace
 
 void FishScript::Start() {
-    if (!rigidbodyComponent) rigidbodyComponent = GetComponent<Rigidbody2D>();
     randomDirection = Random::Range(0, 100);
-    hook = scene().FindWithTag("Hook");
-    bait = scene().FindWithTag("Bait");
-    moveScp = hook ? hook->GetComponent<MoveScript>() : nullptr;
-    spriteR = GetComponent<SpriteRenderer>();
-    baitScript = bait ? bait->GetComponent<BaitScript>() : nullptr;
     SetRandomProperty();
     StartPatrol();
 }
@@ -175,8 +169,7 @@ void FishScript::Update() {
         if (patrol_.active && Time::frameCount() > patrol_.lastFrame) RunPatrol(true);
         return;
     }
-    if (fishCategory == FishCategory::RARE && transform().childCount() > 0)
-        transform().GetChild(0)->gameObject().SetActive(false);
+    if (fishCategory == FishCategory::RARE && shine) shine->SetActive(false);
     StopAllRoutines();
     patrol_.active = false;
 }
@@ -187,9 +180,8 @@ void FishScript::OnDisable() {
 }
 
 void FishScript::OnTriggerEnter(Collider& other) {
-    GameObject& object = other.gameObject();
-    if (!object.GetComponent<BaitScript>() || !moveScp || moveScp->HOOK_STATE != "caughting" || !object.CompareTag("Bait"))
-        return;
+    // The hook is checked before its controller is asked: a fish may outlive the scene it came from.
+    if (!bait || &other.gameObject() != bait.Get() || !hook || !moveScp || !moveScp->IsCatching()) return;
     if (!rigidbodyComponent) return;
     rigidbodyComponent->SetConstraints(kConstraintNone);
     rigidbodyComponent->SetGravityScale(kHeavyGravity);

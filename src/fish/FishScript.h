@@ -13,7 +13,7 @@ class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace Engine
 class BaitScript;
-class MoveScript;
+class IHook;
 
 // One fish in the water: its kind (name, price, category), a back-and-forth patrol in timed legs
 // until it is hooked, and its reaction to touching the rising bait.
@@ -33,6 +33,7 @@ public:
     // Gravity scale of a fish that touched the rising bait: it hangs from the hook or drops away.
     static constexpr float kHeavyGravity = 100.0f;
 
+    // Partners, handed over by the fish's template when the fish is made.
     Engine::Ref<Engine::GameObject> hook;
     Engine::Ref<Engine::GameObject> bait;
     bool baited = false;
@@ -45,7 +46,8 @@ public:
     Engine::Ref<BaitScript> baitScript;
     Engine::SpriteRenderer* spriteR = nullptr;
     Engine::Rigidbody2D* rigidbodyComponent = nullptr;
-    Engine::Ref<MoveScript> moveScp;
+    IHook* moveScp = nullptr;  // the hook controller on `hook`: the fish reacts only while it rises
+    Engine::Ref<Engine::GameObject> shine;  // a rare fish's shine, hidden once it is hooked
     int randomDirection = 0;
     float randomScale = kScale;
 

@@ -1,6 +1,5 @@
 #include "fish/FishZone.h"
 
-#include "economy/DataManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Scene.h"
@@ -9,9 +8,8 @@
 using namespace Engine;
 
 void FishZone::Start() {
-    const MainConfig& config = DataManager::Instance()->config();
-    fishRareNumber = Scaled(config.fishRareNumFactor, fishRareNumber);
-    fishNumber = Scaled(config.fishNumberFactor, fishNumber);
+    fishRareNumber = Scaled(fishRareNumFactor, fishRareNumber);
+    fishNumber = Scaled(fishNumberFactor, fishNumber);
     started_ = true;
     KeepUnstretched();
     SpawnFish();

@@ -20,6 +20,10 @@ public:
     float maxDepth = 0.0f;  // metres
     int fishNumber = 20;
     int fishRareNumber = 2;
+    // Scale the counts once, when the zone starts (MainConfig's fishNumberFactor and
+    // fishRareNumFactor, handed over by the builder).
+    float fishNumberFactor = 1.0f;
+    float fishRareNumFactor = 1.0f;
     int randomIndex = 0;
     float randomX = 0.0f;
     float randomY = 0.0f;

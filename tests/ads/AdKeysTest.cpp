@@ -5,20 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "HeadlessGame.h"
-#include "SceneBuilder.h"
-#include "ads/OruAdsManager.h"
-#include "cycle/MoveScript.h"
-#include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
-#include "fish/BaitScript.h"
-#include "platform/device/Device.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/LocalAdsSdk.h"
 #include "platform/storage/Preferences.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -33,68 +25,39 @@ enum class Ad { Rewarded, Interstitial };
 class AdKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Device::SetDevelopmentBuild(false);
         LocalAdsSdk::fillRateOverride = 1.0f;
         LocalAdsSdk::loadLatencyOverride = 0.1f;
     }
     void TearDown() override {
         LocalAdsSdk::fillRateOverride.reset();
         LocalAdsSdk::loadLatencyOverride.reset();
-        Device::SetDevelopmentBuild(wasDevelopment_);
     }
 
     void Start(Ad ad) {
-        HeadlessGame::Options options;
-        options.withSaveFolder = true;
-        game = std::make_unique<HeadlessGame>(options);
+        s = std::make_unique<GameScene>(GameScene::Options{.start = false, .release = true});
         if (ad == Ad::Rewarded) Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Time::Now() - 1h));
-        BuildMainScene(game->scene());
-        sdk = game->scene().FindObjectOfType<LocalAdsSdk>();
-        game->Frames(1);
-        ASSERT_NE(sdk, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return OruAdsManager::IsAvailableRewarded() && OruAdsManager::IsAvailableInterstitial(); }));
+        s->Start();
+        sdk = s->parts.adsSdk;
+        ASSERT_TRUE(s->RunUntil([&] { return OruAdsManager::IsAvailableRewarded() && OruAdsManager::IsAvailableInterstitial(); }, 5.0));
         if (ad == Ad::Rewarded) {
-            ASSERT_TRUE(MoveScript::instance->collectEarningBar->activeSelf());
-            Tap(540, 1040);  // the x2 button of the offline bar
+            ASSERT_TRUE(s->offline().collectEarningBar->activeSelf());
+            ASSERT_TRUE(s->Click(*s->offline().btnDoubleEarn));
         } else {
-            OruAdsManager::Instance->ShowInterstitial(nullptr, nullptr);
+            s->ads().ShowInterstitial(nullptr, nullptr);
         }
-        ASSERT_TRUE(RunUntil([&] { return sdk->isShowingAd(); }));
+        ASSERT_TRUE(s->RunUntil([&] { return sdk->isShowingAd(); }, 5.0));
         shownAt = Time::unscaledTime();
     }
 
-    template <class Done>
-    bool RunUntil(Done done, double seconds = 5.0) {
-        const double end = Time::unscaledTime() + seconds;
-        while (!done()) {
-            if (Time::unscaledTime() > end) return false;
-            game->Frames(1);
-        }
-        return true;
-    }
-
-    // A point of the 1080 × 1920 reference canvas, tapped with a finger.
-    void Tap(float x, float y) {
-        const double now = Time::unscaledTime();
-        const Vec2 at{x * game->runtime().backend().width() / 1080.0f, y * game->runtime().backend().height() / 1920.0f};
-        game->runtime().QueueInput(
-            {{now, ScriptedInput::Kind::PointerDown, 0, at}, {now + 0.05, ScriptedInput::Kind::PointerUp, 0, at}});
-    }
-
     void PressAt(double secondsShown, Key key) {
-        while (Time::unscaledTime() < shownAt + secondsShown) game->Frames(1);
-        const double now = Time::unscaledTime();
-        game->runtime().QueueInput({{now, ScriptedInput::Kind::KeyDown, 0, {}, key},
-                                    {now + 0.05, ScriptedInput::Kind::KeyUp, 0, {}, key}});
-        game->Seconds(0.3);
+        while (Time::unscaledTime() < shownAt + secondsShown) s->game.Frames(1);
+        s->QueueKey(0.0, key);
+        s->game.Seconds(0.3);
     }
 
-    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<GameScene> s;
     LocalAdsSdk* sdk = nullptr;
     double shownAt = 0.0;
-
-private:
-    bool wasDevelopment_ = Device::isDevelopmentBuild();
 };
 
 // While the ad covers the screen it alone takes the keys: Space and Enter close it once its
@@ -130,17 +93,17 @@ TEST_F(AdKeysTest, KeysUnderAFullScreenAdGoToTheAdAlone) {
         SCOPED_TRACE(std::string(c.ad == Ad::Rewarded ? "rewarded, " : "interstitial, ") +
                      keyNames[static_cast<int>(c.key)] + " at " + std::to_string(c.at) + " s");
         ASSERT_NO_FATAL_FAILURE(Start(c.ad));
-        const int64_t offline = 60 * DataManager::Instance()->GetEarn();
+        const int64_t offline = 60 * s->data().GetEarn();
         PressAt(c.at, c.key);
         EXPECT_EQ(sdk->isShowingAd(), c.stillShown);
-        EXPECT_EQ(BaitScript::instance->earnings, c.multiple * offline);
-        EXPECT_EQ(MoveScript::instance->paidOffline.count, c.multiple > 0 ? 1 : 0);
-        EXPECT_EQ(DataManager::Instance()->CatchCount(), 0) << "no cast behind the ad";
-        EXPECT_EQ(MoveScript::instance->HOOK_STATE, "idle");
+        EXPECT_EQ(s->wallet().Earnings(), c.multiple * offline);
+        EXPECT_EQ(s->offline().paidOffline.count, c.multiple > 0 ? 1 : 0);
+        EXPECT_EQ(s->data().CatchCount(), 0) << "no cast behind the ad";
+        EXPECT_EQ(s->hook().HOOK_STATE, "idle");
         if (!c.stillShown) {
             EXPECT_FALSE(Input::keysCaptured()) << "the keys are the game's again";
         }
-        game.reset();
+        s.reset();
     }
 }
 

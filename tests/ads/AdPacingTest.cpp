@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HeadlessGame.h"
-#include "SceneBuilder.h"
+#include "AdsBuilder.h"
 #include "ads/AdsChecker.h"
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
@@ -31,7 +31,7 @@ protected:
         Device::SetDevelopmentBuild(false);
         Preferences::DeleteAll();
         UI::CreateEventSystem(game.scene());
-        ads = BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
+        ads = AdsBuilder::BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
         sdk.interstitialReady = true;
         game.Frames(1);
     }

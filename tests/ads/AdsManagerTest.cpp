@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
-#include "SceneBuilder.h"
+#include "AdsBuilder.h"
 #include "ads/OruAdsManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
@@ -26,7 +26,7 @@ protected:
     void TearDown() override { Device::SetDevelopmentBuild(wasDevelopment); }
     void Build(const nlohmann::json& settings) {
         UI::CreateEventSystem(game.scene());
-        ads = BuildAdsManager(game.scene(), &sdk, settings);
+        ads = AdsBuilder::BuildAdsManager(game.scene(), &sdk, settings);
         game.Frames(1);
     }
     void Release() { Device::SetDevelopmentBuild(false); }
@@ -166,7 +166,7 @@ TEST_F(AdsKeyTest, AMissingOrMalformedKeyIsLoggedOnceWithoutItAndAdsStayOff) {
         UI::CreateEventSystem(run.scene());
         nlohmann::json settings = nlohmann::json::parse(kTestAdsSettings);
         settings["ads"]["sdkKey"] = key;
-        BuildAdsManager(run.scene(), &scripted, settings);
+        AdsBuilder::BuildAdsManager(run.scene(), &scripted, settings);
         run.Frames(3);
         EXPECT_EQ(log.Count(LogLevel::Warning, "SDK key"), 1);
         if (!key.empty()) {
@@ -180,9 +180,9 @@ TEST(AdsSceneTest, ASecondManagerRemovesItself) {
     HeadlessGame game;
     ScriptedAdsSdk sdk;
     UI::CreateEventSystem(game.scene());
-    OruAdsManager* first = BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
+    OruAdsManager* first = AdsBuilder::BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
     game.Frames(1);
-    BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
+    AdsBuilder::BuildAdsManager(game.scene(), &sdk, nlohmann::json::parse(kTestAdsSettings));
     game.Frames(2);
     EXPECT_EQ(OruAdsManager::Instance, first);
     EXPECT_EQ(game.scene().FindObjectsOfType<OruAdsManager>().size(), 1u);
@@ -208,7 +208,7 @@ TEST(AdsSettingsTest, TheLocalSdkTakesOnlyNumbersWithinTheirRange) {
         HeadlessGame game;
         LogCapture log;
         auto* sdk = game.scene().CreateObject("Ads SDK")->AddComponent<LocalAdsSdk>();
-        ApplyAdsSdkSettings(*sdk, {{"ads", c.ads}});
+        AdsBuilder::ApplyAdsSdkSettings(*sdk, {{"ads", c.ads}});
         EXPECT_EQ(sdk->fillRate, c.fillRate) << c.ads;
         EXPECT_EQ(sdk->loadLatency, c.loadLatency) << c.ads;
         EXPECT_EQ(log.Count(LogLevel::Warning, "Settings: ads."), c.warnings) << c.ads;

@@ -8,9 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "HeadlessGame.h"
+#include "GameScene.h"
 #include "PictureDiff.h"
-#include "SceneBuilder.h"
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
@@ -36,8 +35,9 @@ struct Surface {
 // way up. Only edges may move (by a pixel, from resampling a cut copy); a sprite culled while it
 // still shows, or drawn from the wrong part of its image, changes pixels away from any edge.
 TEST(ScreenPictureTest, CuttingCopiesToTheScreenLeavesThePictureAsItWas) {
-    HeadlessGame game;
-    BuildMainScene(game.scene());
+    GameScene s{{.start = false}};
+    s.Build();
+    HeadlessGame& game = s.game;
     Engine::Runtime& runtime = game.runtime();
     const Engine::Vec2 tap{270.0f, 620.0f};
     runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},

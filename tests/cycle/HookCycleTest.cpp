@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -20,7 +20,7 @@ namespace {
 
 class HookCycleTest : public ::testing::Test {
 protected:
-    MainScene s;
+    GameScene s;
     bool State(const char* state) { return s.hook().HOOK_STATE == state; }
 };
 

@@ -8,7 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 
@@ -31,7 +31,7 @@ protected:
     }
     int Casts() { return DataManager::Instance()->CatchCount(); }
 
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
 };
 
 // An impatient player taps on while the angler winds up: the first tap stops the bar, grades it
@@ -76,21 +76,21 @@ TEST_F(OneCastPerSwingTest, TapsOnTheWaterDuringThePayoutDoNotThrow) {
     s.HookFish(124);
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
     const int caught = s.bait().totalEarningSingleCatch;
-    const int payoutsBefore = s.hook().countRewardShow;
+    const int payoutsBefore = s.payout().countRewardShow;
     // Open water below the boat: nothing of the interface is there while the catch is revealed.
     for (double t = 0.2; t < 3.0; t += 0.4) TapAt(t, 540, 1300);
-    while (!s.hook().collectCatchBar->activeSelf()) {
+    while (!s.payout().collectCatchBar->activeSelf()) {
         ASSERT_EQ(s.hook().HOOK_STATE, "idle");
         s.game.Frames(1);
         ASSERT_LT(Time::time(), 30.0) << "the collect panel never opened";
     }
     s.game.Seconds(0.5);
     EXPECT_EQ(s.hook().HOOK_STATE, "idle");
-    EXPECT_EQ(s.hook().totalEarnedRewardPanel->text(), std::to_string(caught));
-    EXPECT_EQ(s.hook().countRewardShow, payoutsBefore + 1) << "one payout counted";
+    EXPECT_EQ(s.payout().totalEarnedRewardPanel->text(), std::to_string(caught));
+    EXPECT_EQ(s.payout().countRewardShow, payoutsBefore + 1) << "one payout counted";
 
-    s.hook().CollectMoney();
-    EXPECT_EQ(s.bait().earnings, caught);
+    s.payout().CollectMoney();
+    EXPECT_EQ(s.bait().Earnings(), caught);
     s.game.Frames(2);
     TapAt(0.05, 540, 1300);
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "throwing"; }, 3.0)) << "the water takes taps again";

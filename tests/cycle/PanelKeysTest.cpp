@@ -9,7 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -28,9 +28,9 @@ protected:
         s.game.Frames(6);
     }
     bool Cast() { return !s.bar().rotate; }
-    bool CollectOpen() { return s.hook().collectCatchBar->activeSelf(); }
+    bool CollectOpen() { return s.payout().collectCatchBar->activeSelf(); }
 
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
 };
 
 TEST_F(PanelKeysTest, TheOpenCollectPanelTakesTheKeysEvenBeforeItsPlainButtonShows) {
@@ -40,14 +40,14 @@ TEST_F(PanelKeysTest, TheOpenCollectPanelTakesTheKeysEvenBeforeItsPlainButtonSho
     ASSERT_TRUE(s.RunUntil([&] { return CollectOpen(); }, 5.0));
     Press(Key::Space);
     EXPECT_TRUE(CollectOpen());
-    EXPECT_EQ(s.bait().earnings, 0);
+    EXPECT_EQ(s.bait().Earnings(), 0);
     Press(Key::Escape);
     EXPECT_TRUE(CollectOpen()) << "the catch is not closed away";
     s.game.Seconds(2.0);
     Press(Key::Enter);
     EXPECT_FALSE(CollectOpen());
-    EXPECT_EQ(s.bait().earnings, 10) << "the plain collect, not the ad";
-    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads->maxRewardedId), 0);
+    EXPECT_EQ(s.bait().Earnings(), 10) << "the plain collect, not the ad";
+    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads().maxRewardedId), 0);
     EXPECT_FALSE(Cast());
     Press(Key::Space);
     EXPECT_TRUE(Cast()) << "with no panel open the key casts";
@@ -58,10 +58,10 @@ TEST_F(PanelKeysTest, TheOfflineBarCollectsOverTheCastingControl) {
     s.Restart([] {
         Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Time::Now() - 10min - 1s));
     });
-    ASSERT_TRUE(s.hook().collectEarningBar->activeSelf());
+    ASSERT_TRUE(s.offline().collectEarningBar->activeSelf());
     Press(Key::Space);
-    EXPECT_FALSE(s.hook().collectEarningBar->activeSelf());
-    EXPECT_EQ(s.hook().paidOffline.count, 1);
+    EXPECT_FALSE(s.offline().collectEarningBar->activeSelf());
+    EXPECT_EQ(s.offline().paidOffline.count, 1);
     EXPECT_FALSE(Cast());
 }
 
@@ -76,10 +76,10 @@ TEST_F(PanelKeysTest, EscapeClosesADialogAndThePlaceholderAdButNeverCasts) {
     s.HookFish(10);
     s.StartPayout();
     ASSERT_TRUE(s.RunUntil([&] { return CollectOpen(); }, 5.0));
-    s.hook().CollectMoneyX2();
-    ASSERT_TRUE(s.ads->adCanvasGO->activeSelf());
+    s.payout().CollectMoneyX2();
+    ASSERT_TRUE(s.ads().adCanvasGO->activeSelf());
     Press(Key::Space);
-    EXPECT_FALSE(s.ads->adCanvasGO->activeSelf()) << "the placeholder is on top of everything";
+    EXPECT_FALSE(s.ads().adCanvasGO->activeSelf()) << "the placeholder is on top of everything";
     EXPECT_FALSE(Cast());
 }
 

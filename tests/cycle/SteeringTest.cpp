@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 #include "cycle/DragScript.h"
 #include "platform/drawing/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting" && s.hook().timeOut; }));
     }
 
-    MainScene s;
+    GameScene s;
 };
 
 TEST_F(SteeringTest, ADragMovesTheBaitOnlyWhileTheHookRises) {

@@ -14,7 +14,7 @@
 #include "platform/drawing/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using Category = FishScript::FishCategory;
@@ -56,7 +56,7 @@ protected:
         s.StartPayout();
         while (!s.bar().rotate) {
             const double t = Time::time() - start;
-            Transform& canvas = s.hook().fishRewardCanvas->transform();
+            Transform& canvas = s.payout().fishRewardCanvas->transform();
             for (int i = 0; i < canvas.childCount(); ++i) {
                 GameObject& child = canvas.GetChild(i)->gameObject();
                 if (child.name() != "FishReward(Clone)" || !known.insert(&child).second) continue;
@@ -64,24 +64,24 @@ protected:
                 auto* image = child.GetComponentInChildren<UI::Image>(true);
                 seen.popups.push_back({t, text->text(), text->color(), image->sprite().path()});
             }
-            const std::string panel = s.hook().totalEarnedRewardPanel->text();
+            const std::string panel = s.payout().totalEarnedRewardPanel->text();
             if (seen.panelTotals.empty() || seen.panelTotals.back().second != panel) seen.panelTotals.emplace_back(t, panel);
-            if (s.hook().totalEarnedText->isActiveAndEnabled())
-                seen.runningTotals.push_back(s.hook().totalEarnedText->text());
-            if (s.hook().isStartCoin && !flying) ++seen.coinFlights;
-            flying = s.hook().isStartCoin;
-            if (seen.panelAt < 0 && s.hook().collectCatchBar->activeSelf()) seen.panelAt = t;
+            if (s.payout().totalEarnedText->isActiveAndEnabled())
+                seen.runningTotals.push_back(s.payout().totalEarnedText->text());
+            if (s.payout().isStartCoin && !flying) ++seen.coinFlights;
+            flying = s.payout().isStartCoin;
+            if (seen.panelAt < 0 && s.payout().collectCatchBar->activeSelf()) seen.panelAt = t;
             if (t > 10.0) break;
             s.game.Frames(1);
         }
-        if (seen.panelAt < 0 && s.hook().collectCatchBar->activeSelf()) seen.panelAt = Time::time() - start;
+        if (seen.panelAt < 0 && s.payout().collectCatchBar->activeSelf()) seen.panelAt = Time::time() - start;
         return seen;
     }
     bool Offered(GameObject* button) { return button->activeSelf(); }
     void Press(GameObject* button) { button->GetComponent<UI::Button>()->onClick().Invoke(); }
-    int Interstitials() { return s.sdk.Count("show interstitial " + s.ads->maxInterstitialId); }
+    int Interstitials() { return s.sdk.Count("show interstitial " + s.ads().maxInterstitialId); }
 
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
 };
 
 TEST_F(CatchPayoutTest, TheCatchIsRevealedCheapestFirstOverTwoSecondsAndTotalled) {
@@ -92,7 +92,7 @@ TEST_F(CatchPayoutTest, TheCatchIsRevealedCheapestFirstOverTwoSecondsAndTotalled
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(seen.popups[i].text, texts[i]);
         EXPECT_NEAR(seen.popups[i].at, 0.5 + 0.5 * static_cast<double>(i), 1.5 * kFrame) << i;
-        EXPECT_EQ(seen.popups[i].sprite, FishContent::Shipped().kinds[ScriptedMainScene::TemplateOf(Category::REGULAR).kind].sprite);
+        EXPECT_EQ(seen.popups[i].sprite, FishContent::Shipped().kinds[GameScene::TemplateOf(Category::REGULAR).kind].sprite);
     }
     EXPECT_EQ(seen.panelTotals.back().second, "90");
     EXPECT_NEAR(seen.panelAt, 3.1, 2.5 * kFrame);
@@ -106,7 +106,7 @@ TEST_F(CatchPayoutTest, TheCatchIsRevealedCheapestFirstOverTwoSecondsAndTotalled
         last = value;
     }
     EXPECT_GT(seen.runningTotals.size(), 20u);
-    EXPECT_EQ(s.bait().earnings, 0) << "nothing is paid before a collect";
+    EXPECT_EQ(s.bait().Earnings(), 0) << "nothing is paid before a collect";
 }
 
 TEST_F(CatchPayoutTest, OneFishIsRevealedAtOnceAndTheRevealStillTakesTwoSeconds) {
@@ -121,25 +121,25 @@ TEST_F(CatchPayoutTest, AnEmptyCastShowsNoPanelAndGivesTheControlsBackSooner) {
     const Reveal seen = Pay();
     EXPECT_TRUE(seen.popups.empty());
     EXPECT_LT(seen.panelAt, 0.0);
-    EXPECT_TRUE(s.hook().ui->activeSelf());
+    EXPECT_TRUE(s.payout().ui->activeSelf());
 }
 
 TEST_F(CatchPayoutTest, TheTenthPayoutOffersTripleEvenAfterEmptyOnesAndTheEleventhDouble) {
     for (int payout = 1; payout <= 9; ++payout) {
         if (payout % 3 == 0) Hook(10);
         Pay();
-        if (s.hook().collectCatchBar->activeSelf()) Press(s.hook().btnGetCatch);
-        EXPECT_TRUE(Offered(s.hook().btnDoubleRew)) << payout;
+        if (s.payout().collectCatchBar->activeSelf()) Press(s.payout().btnGetCatch);
+        EXPECT_TRUE(Offered(s.payout().btnDoubleRew)) << payout;
     }
     Hook(10);
     Pay();
-    EXPECT_TRUE(Offered(s.hook().btnTripleRew));
-    EXPECT_FALSE(Offered(s.hook().btnDoubleRew));
-    s.hook().CollectMoney();
+    EXPECT_TRUE(Offered(s.payout().btnTripleRew));
+    EXPECT_FALSE(Offered(s.payout().btnDoubleRew));
+    s.payout().CollectMoney();
     Hook(10);
     Pay();
-    EXPECT_TRUE(Offered(s.hook().btnDoubleRew));
-    EXPECT_FALSE(Offered(s.hook().btnTripleRew));
+    EXPECT_TRUE(Offered(s.payout().btnDoubleRew));
+    EXPECT_FALSE(Offered(s.payout().btnTripleRew));
 }
 
 TEST_F(CatchPayoutTest, EachWayOfCollectingPaysItsMultipleAndOnlyThePlainOneAsksForAnInterstitial) {
@@ -164,36 +164,36 @@ TEST_F(CatchPayoutTest, EachWayOfCollectingPaysItsMultipleAndOnlyThePlainOneAsks
         SCOPED_TRACE(c.name);
         s.game.Seconds(first ? 0.0 : 95.0);  // past the interstitial interval
         first = false;
-        const int64_t before = s.bait().earnings;
+        const int64_t before = s.bait().Earnings();
         const int asked = Interstitials();
-        s.hook().countRewardShow = c.triple ? s.hook().countToTripleRew - 1 : 0;
+        s.payout().countRewardShow = c.triple ? s.payout().countToTripleRew - 1 : 0;
         s.sdk.rewardedReady = true;
         for (int price : {30, 10, 40, 10}) Hook(price);
         Pay();
-        ASSERT_TRUE(s.hook().collectCatchBar->activeSelf());
+        ASSERT_TRUE(s.payout().collectCatchBar->activeSelf());
         if (std::string(c.name) == "plain") {
             s.game.Seconds(2.1);
-            Press(s.hook().btnGetCatch);
+            Press(s.payout().btnGetCatch);
         } else {
-            GameObject* offer = c.triple ? s.hook().btnTripleRew : s.hook().btnDoubleRew;
+            GameObject* offer = c.triple ? s.payout().btnTripleRew : s.payout().btnDoubleRew;
             ASSERT_TRUE(Offered(offer));
             Press(offer);
-            EXPECT_EQ(s.bait().earnings, before) << "nothing before the ad says how it went";
+            EXPECT_EQ(s.bait().Earnings(), before) << "nothing before the ad says how it went";
             if (c.completed)
                 s.CompleteRewarded();
             else
                 s.SkipRewarded();
         }
-        EXPECT_EQ(s.bait().earnings - before, c.paid);
+        EXPECT_EQ(s.bait().Earnings() - before, c.paid);
         EXPECT_EQ(s.bait().totalEarningSingleCatch, 0);
-        EXPECT_FALSE(s.hook().collectCatchBar->activeSelf());
-        EXPECT_TRUE(s.hook().ui->activeSelf());
+        EXPECT_FALSE(s.payout().collectCatchBar->activeSelf());
+        EXPECT_TRUE(s.payout().ui->activeSelf());
         EXPECT_EQ(Interstitials() - asked, c.interstitials);
-        if (Interstitials() > asked) s.ads->OnInterstitialDismissedEvent(s.ads->maxInterstitialId);
+        if (Interstitials() > asked) s.ads().OnInterstitialDismissedEvent(s.ads().maxInterstitialId);
     }
-    EXPECT_EQ(s.hook().paidX2.coins, 180);
-    EXPECT_EQ(s.hook().paidX3.coins, 270);
-    EXPECT_EQ(s.hook().paidPlain.count, 3);
+    EXPECT_EQ(s.payout().paidX2.coins, 180);
+    EXPECT_EQ(s.payout().paidX3.coins, 270);
+    EXPECT_EQ(s.payout().paidPlain.count, 3);
 }
 
 TEST_F(CatchPayoutTest, ARareFishShowsAndRecordsItsDoublePriceInYellow) {
@@ -214,13 +214,13 @@ TEST_F(CatchPayoutTest, APlainCollectIsHeldBackTwoSecondsOnlyWhileAnAdCanDoubleI
         s.sdk.rewardedReady = adReady;
         Hook(10);
         Pay();
-        EXPECT_EQ(Offered(s.hook().btnGetCatch), !adReady);
-        EXPECT_EQ(s.hook().btnDoubleRew->GetComponent<UI::Button>()->interactable(), adReady);
+        EXPECT_EQ(Offered(s.payout().btnGetCatch), !adReady);
+        EXPECT_EQ(s.payout().btnDoubleRew->GetComponent<UI::Button>()->interactable(), adReady);
         s.game.Seconds(1.9);
-        EXPECT_EQ(Offered(s.hook().btnGetCatch), !adReady);
+        EXPECT_EQ(Offered(s.payout().btnGetCatch), !adReady);
         s.game.Seconds(0.2);
-        EXPECT_TRUE(Offered(s.hook().btnGetCatch));
-        Press(s.hook().btnGetCatch);
+        EXPECT_TRUE(Offered(s.payout().btnGetCatch));
+        Press(s.payout().btnGetCatch);
     }
 }
 
@@ -237,12 +237,12 @@ TEST_F(CatchPayoutTest, ACollectStoresTheNewTotalUnderMoneyAndItOutlivesARestart
     s.bait().AddMoney(3'000'000'000LL);
     for (int price : {30, 10, 40, 10}) Hook(price);
     Pay();
-    s.hook().CollectMoney();
-    EXPECT_EQ(s.bait().earnings, 3'000'000'090LL);
+    s.payout().CollectMoney();
+    EXPECT_EQ(s.bait().Earnings(), 3'000'000'090LL);
     EXPECT_EQ(Preferences::GetInt("Money", 0), static_cast<int32_t>(static_cast<uint32_t>(3'000'000'090LL)))
         << "the low 32 bits, as that key always held";
     s.Restart();
-    EXPECT_EQ(s.bait().earnings, 3'000'000'090LL);
+    EXPECT_EQ(s.bait().Earnings(), 3'000'000'090LL);
 }
 
 }  // namespace

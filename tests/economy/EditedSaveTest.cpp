@@ -9,14 +9,13 @@
 #include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
-#include "economy/MainConfig.h"
+#include "core/MainConfig.h"
 #include "economy/MoneyStore.h"
 #include "economy/OfflineEarningTimer.h"
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/MainScene.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -54,7 +53,7 @@ class EditedSaveTest : public ::testing::Test {
 protected:
     void SetUp() override { s.Start(); }
 
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
 };
 
 TEST_F(EditedSaveTest, EveryEditedValueStartsTheGameBoundedWithOneWarning) {
@@ -96,10 +95,10 @@ TEST_F(EditedSaveTest, EveryEditedValueStartsTheGameBoundedWithOneWarning) {
         EXPECT_EQ(data.numLength, c.levels.length);
         EXPECT_EQ(data.numCatch, c.levels.catchLimit);
         EXPECT_EQ(data.numEarn, c.levels.earn);
-        EXPECT_EQ(s.bait().earnings, c.money);
+        EXPECT_EQ(s.bait().Earnings(), c.money);
         EXPECT_EQ(s.bait().maxCatch, data.GetCatch());
         EXPECT_EQ(OfflineEarningTimer::totalEarned, 0) << "no payout for a stamp that is no real time";
-        EXPECT_FALSE(s.hook().offlineEarn->offLineBar->activeSelf());
+        EXPECT_FALSE(s.offline().offLineBar->activeSelf());
         EXPECT_TRUE(LocalTimeStamp::DecodeText(Preferences::GetString("SavedTimeOld"))) << "a fresh stamp is kept";
         if (c.warning) {
             EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1);
@@ -113,14 +112,14 @@ TEST_F(EditedSaveTest, EveryEditedValueStartsTheGameBoundedWithOneWarning) {
 
 TEST_F(EditedSaveTest, ABalanceAtTheTopTakesACatchWithoutWrappingAndTheLabelGetsThere) {
     s.Restart([] { MoneyStore::Store(kMost - 5); });
-    ASSERT_EQ(s.bait().earnings, kMost - 5);
+    ASSERT_EQ(s.bait().Earnings(), kMost - 5);
     s.HookFish(40);
     s.StartPayout();
-    ASSERT_TRUE(s.RunUntil([&] { return s.hook().collectCatchBar->activeSelf(); }));
-    s.hook().CollectMoney();
-    EXPECT_EQ(s.bait().earnings, kMost);
+    ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }));
+    ASSERT_TRUE(s.Click(*s.payout().btnGetCatch));
+    EXPECT_EQ(s.bait().Earnings(), kMost);
     EXPECT_EQ(Preferences::GetString("Money64"), std::to_string(kMost)) << "the saved balance is the held one";
-    UI::Text* label = s.hook().btnScript->moneyViewer.moneyText.Get();
+    UI::Text* label = s.panel().moneyViewer.moneyText.Get();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(s.RunUntil([&] { return label->text() == "$ 9 223 372 036 854 775 807"; }, 30.0)) << label->text();
 }
@@ -130,17 +129,15 @@ TEST(ShorterTablesTest, ASavedLevelPastTheLoadedTablesIsBroughtToTheirLastLevel)
     MainConfig shorter = MainConfig::Shipped();
     shorter.upgradesConfig.lengthLine.resize(10);
     shorter.upgradesConfig.maxFishes.resize(10);
-    HeadlessGame::Options options;
-    options.withSaveFolder = true;
-    HeadlessGame game(options);
+    GameScene s{{.start = false}};
     Preferences::SetInt("numLength", 40);
     Preferences::SetInt("numCatch", 63);
     Preferences::SetInt("numEarn", 20);
     LogCapture log;
-    BuildMainScene(game.scene());
-    DataManager::Instance()->mainConfig = &shorter;
-    game.Frames(30);
-    const DataManager& data = *DataManager::Instance();
+    s.Build();
+    s.data().mainConfig = &shorter;
+    s.game.Frames(30);
+    const DataManager& data = s.data();
     EXPECT_EQ(data.numLength, 9);
     EXPECT_EQ(data.numCatch, 9);
     EXPECT_EQ(data.numEarn, 9);

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/ContentError.h"
-#include "economy/MainConfig.h"
+#include "core/ContentError.h"
+#include "core/MainConfig.h"
 #include "platform/storage/Assets.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -36,7 +36,7 @@ protected:
         Time::FreezeWallClock(Time::Now() + away);
         s.Restart([level] { Preferences::SetInt("numEarn", level); });
     }
-    OfflineEarningTimer& timer() { return *s.hook().offlineEarn; }
+    OfflineEarningTimer& timer() { return s.offline(); }
     bool BarShown() { return timer().offLineBar->activeSelf(); }
     std::string Stamp() { return Preferences::GetString("SavedTimeOld"); }
     // The frozen wall clock still drifts by a few ticks between two reads, so stamps are compared
@@ -47,9 +47,9 @@ protected:
         EXPECT_LT(std::chrono::abs(*stamped - at), 1ms) << Stamp();
     }
     UI::Button& Double() { return *timer().btnDoubleEarn; }
-    GameObject& Plain() { return *s.hook().btnGetEarn; }
+    GameObject& Plain() { return *s.offline().btnGetEarn; }
 
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
 };
 
 TEST_F(OfflineEarningsTest, TheFirstStartWritesAStampAndOffersNothing) {
@@ -96,29 +96,29 @@ TEST_F(OfflineEarningsTest, DoublingTwentyFivePaysFiftyAndRenewsTheStamp) {
     s.game.Frames(1);
     ASSERT_TRUE(Double().interactable());
     Double().onClick().Invoke();
-    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads->maxRewardedId), 1);
+    EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads().maxRewardedId), 1);
     EXPECT_TRUE(BarShown()) << "open until the ad says how it went";
     s.CompleteRewarded();
-    EXPECT_EQ(s.bait().earnings, 1050);
+    EXPECT_EQ(s.bait().Earnings(), 1050);
     EXPECT_EQ(Preferences::GetInt("Money", -1), 1050);
     ExpectStampedAt(Time::Now());
     EXPECT_NE(Stamp(), old);
     EXPECT_FALSE(BarShown());
-    EXPECT_TRUE(s.hook().ui->activeSelf());
+    EXPECT_TRUE(s.payout().ui->activeSelf());
     EXPECT_TRUE(OfflineEarningTimer::isGet);
-    EXPECT_EQ(s.hook().paidOffline.coins, 50);
-    EXPECT_EQ(s.sdk.Count("show interstitial " + s.ads->maxInterstitialId), 0) << "an offline payout never asks";
+    EXPECT_EQ(s.offline().paidOffline.coins, 50);
+    EXPECT_EQ(s.sdk.Count("show interstitial " + s.ads().maxInterstitialId), 0) << "an offline payout never asks";
 }
 
 TEST_F(OfflineEarningsTest, ADoubleThatFindsNoAdOrIsSkippedPaysThePlainAmount) {
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "skipped" : "no ad");
         ComeBack(4min + 1s);
-        const int64_t before = s.bait().earnings;
+        const int64_t before = s.bait().Earnings();
         s.sdk.rewardedReady = shown;
-        s.hook().CollectEarningsX2();
+        s.offline().CollectEarningsX2();
         if (shown) s.SkipRewarded();
-        EXPECT_EQ(s.bait().earnings, before + 20);
+        EXPECT_EQ(s.bait().Earnings(), before + 20);
         EXPECT_FALSE(BarShown());
     }
 }
@@ -135,9 +135,9 @@ TEST_F(OfflineEarningsTest, ThePlainCollectWaitsTwoSecondsOnlyWhenAnAdIsReady) {
         EXPECT_EQ(Plain().activeSelf(), !adReady);
         s.game.Seconds(0.2);
         ASSERT_TRUE(Plain().activeSelf());
-        const int64_t before = s.bait().earnings;
+        const int64_t before = s.bait().Earnings();
         Plain().GetComponent<UI::Button>()->onClick().Invoke();
-        EXPECT_EQ(s.bait().earnings, before + 10);
+        EXPECT_EQ(s.bait().Earnings(), before + 10);
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(OfflineEarningsTest, TenYearsAwayAtTheTopRateIsCappedInsteadOfWrapping) {
     ASSERT_GT(DataManager::Instance()->GetEarn(), 2000);
     EXPECT_EQ(OfflineEarningTimer::totalEarned, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(timer().earnedText->text(), "2 147 483 647");
-    s.hook().CollectEarnings();
-    EXPECT_EQ(s.bait().earnings, std::numeric_limits<int32_t>::max());
+    s.offline().CollectEarnings();
+    EXPECT_EQ(s.bait().Earnings(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(OfflineEarningsArithmetic, MinutesTimesRateSaturatesAtTheLargest32BitAmount) {

@@ -13,7 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -23,12 +23,15 @@ namespace {
 enum class Payout { Catch, Offline };
 
 // What the player and the ads SDK can do to an open payout:
-//   Plain   a click on the plain collect button      Key     Space, which presses it too
-//   Double  a click on x2 (keeps the ad's callbacks)  Reward  the ad's completed callback
+//   Plain   the plain collect's click listeners       Key     Space, which presses it too
+//   Double  x2's click listeners (keeps the ad's       Reward  the ad's completed callback
+//           callbacks)
 //   Skip    the ad's not-completed callback           Close   the SDK reports the ad closed
 //   Next    the next cast's catch is on offer
 // The ads SDK here covers nothing, so keys and clicks still reach the panel while its ad runs, and
-// a kept callback can come late, or twice.
+// a kept callback can come late, or twice. The buttons' listeners are run directly, the way a click
+// and a key landing in one frame both reach them, even after the first has closed the panel: what
+// is checked is that the payout's own guard pays once.
 enum class Step { Plain, Key, Double, Reward, Skip, Close, Next };
 
 class PayOnceTest : public ::testing::Test {
@@ -38,7 +41,7 @@ protected:
 
     void Open(Payout kind) {
         kind_ = kind;
-        s = std::make_unique<ScriptedMainScene>();
+        s = std::make_unique<GameScene>(GameScene::Options{.start = false, .scriptedAds = true});
         s->sdk.rewardedReady = true;
         if (kind == Payout::Offline)
             Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Time::Now() - 1h));
@@ -56,14 +59,15 @@ protected:
     }
 
     bool PanelOpen() {
-        return (kind_ == Payout::Catch ? s->hook().collectCatchBar : s->hook().collectEarningBar)->activeSelf();
+        return (kind_ == Payout::Catch ? s->payout().collectCatchBar : s->offline().collectEarningBar)->activeSelf();
     }
 
     UI::Button* Button(bool doubled) {
-        MoveScript& hook = s->hook();
+        const CatchPayout& payout = s->payout();
+        const OfflineEarningTimer& offline = s->offline();
         if (kind_ == Payout::Catch)
-            return (doubled ? hook.btnDoubleRew : hook.btnGetCatch)->GetComponent<UI::Button>();
-        return doubled ? hook.offlineEarn->btnDoubleEarn : hook.btnGetEarn->GetComponent<UI::Button>();
+            return (doubled ? payout.btnDoubleRew : payout.btnGetCatch)->GetComponent<UI::Button>();
+        return doubled ? offline.btnDoubleEarn : offline.btnGetEarn->GetComponent<UI::Button>();
     }
 
     void Do(Step step) {
@@ -78,8 +82,8 @@ protected:
             }
             case Step::Double:
                 Button(true)->onClick().Invoke();
-                if (s->ads->rewardComplited) completed_ = s->ads->rewardComplited;
-                if (s->ads->rewardUnComplited) notCompleted_ = s->ads->rewardUnComplited;
+                if (s->ads().rewardComplited) completed_ = s->ads().rewardComplited;
+                if (s->ads().rewardUnComplited) notCompleted_ = s->ads().rewardUnComplited;
                 break;
             case Step::Reward:
                 if (completed_) completed_();
@@ -87,18 +91,18 @@ protected:
             case Step::Skip:
                 if (notCompleted_) notCompleted_();
                 break;
-            case Step::Close: s->ads->OnRewardedAdDismissedEvent("rew"); break;
+            case Step::Close: s->ads().OnRewardedAdDismissedEvent("rew"); break;
             case Step::Next: OfferCatch(kNextCatch); break;
         }
     }
 
     int Payouts() {
-        const MoveScript& hook = s->hook();
-        return kind_ == Payout::Offline ? hook.paidOffline.count
-                                        : hook.paidPlain.count + hook.paidX2.count + hook.paidX3.count;
+        const CatchPayout& payout = s->payout();
+        return kind_ == Payout::Offline ? s->offline().paidOffline.count
+                                        : payout.paidPlain.count + payout.paidX2.count + payout.paidX3.count;
     }
 
-    std::unique_ptr<ScriptedMainScene> s;
+    std::unique_ptr<GameScene> s;
 
 private:
     Payout kind_ = Payout::Catch;
@@ -148,7 +152,7 @@ TEST_F(PayOnceTest, EachPayoutPaysOnceWhateverTheOrderOfClicksKeysAndCallbacks) 
         const int64_t unit = k.kind == Payout::Catch ? 1 : OfflineEarningTimer::totalEarned;
         for (Step step : k.steps) ASSERT_NO_FATAL_FAILURE(Do(step));
         s->game.Frames(2);
-        EXPECT_EQ(s->bait().earnings, k.paid * unit);
+        EXPECT_EQ(s->bait().Earnings(), k.paid * unit);
         EXPECT_EQ(Payouts(), k.payouts);
         EXPECT_FALSE(PanelOpen());
         s.reset();

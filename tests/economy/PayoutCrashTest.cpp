@@ -7,7 +7,7 @@
 
 #include "platform/scene/Time.h"
 #include "support/Process.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -47,10 +47,10 @@ TEST(PayoutCrashTest, AKilledGameRestartsWithItsLastPayoutAndNoFalseAbsence) {
         }
         Time::SetWallClockOffset(c.restartClock);
         {
-            ScriptedMainScene s(folder);
+            GameScene s{{.start = false, .scriptedAds = true, .saveFolder = folder}};
             s.Start();
-            EXPECT_EQ(s.bait().earnings, credited) << "the coins of the last collect";
-            EXPECT_FALSE(s.hook().collectEarningBar->activeSelf()) << "no offline payout for time spent playing";
+            EXPECT_EQ(s.bait().Earnings(), credited) << "the coins of the last collect";
+            EXPECT_FALSE(s.offline().collectEarningBar->activeSelf()) << "no offline payout for time spent playing";
         }
         Time::SetWallClockOffset(0s);
         std::filesystem::remove_all(folder);

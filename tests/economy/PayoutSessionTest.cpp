@@ -10,7 +10,7 @@
 #include "economy/StringParser.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/ScriptedMainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -25,11 +25,11 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
     struct ClockGuard {
         ~ClockGuard() { Time::UnfreezeWallClock(); }
     } clock;
-    ScriptedMainScene s;
+    GameScene s{{.start = false, .scriptedAds = true}};
     Time::FreezeWallClock(Time::Now());
     s.Start();
     s.sdk.rewardedReady = true;
-    s.hook().countToTripleRew = 3;
+    s.payout().countToTripleRew = 3;
     int64_t shownAndMultiplied = 0;
 
     for (Take take : {Take::Plain, Take::Double, Take::Triple}) {
@@ -39,52 +39,52 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
         s.HookFish(15);  // so that every cast has something to pay
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
-        ASSERT_TRUE(s.RunUntil([&] { return s.hook().collectCatchBar->activeSelf(); }, 5.0));
-        const int shown = std::stoi(s.hook().totalEarnedRewardPanel->text());
-        EXPECT_EQ(s.hook().totalEarnedText->text(), "$" + std::to_string(shown)) << "the running total arrived";
+        ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 5.0));
+        const int shown = std::stoi(s.payout().totalEarnedRewardPanel->text());
+        EXPECT_EQ(s.payout().totalEarnedText->text(), "$" + std::to_string(shown)) << "the running total arrived";
         EXPECT_EQ(shown, s.bait().totalEarningSingleCatch);
-        const int64_t before = s.bait().earnings;
+        const int64_t before = s.bait().Earnings();
         switch (take) {
             case Take::Plain:
                 s.game.Seconds(2.1);
-                s.hook().btnGetCatch->GetComponent<UI::Button>()->onClick().Invoke();
+                s.payout().btnGetCatch->GetComponent<UI::Button>()->onClick().Invoke();
                 shownAndMultiplied += shown;
                 break;
             case Take::Double:
-                ASSERT_TRUE(s.hook().btnDoubleRew->activeSelf());
-                s.hook().btnDoubleRew->GetComponent<UI::Button>()->onClick().Invoke();
+                ASSERT_TRUE(s.payout().btnDoubleRew->activeSelf());
+                s.payout().btnDoubleRew->GetComponent<UI::Button>()->onClick().Invoke();
                 s.CompleteRewarded();
                 shownAndMultiplied += 2 * shown;
                 break;
             case Take::Triple:
-                ASSERT_TRUE(s.hook().btnTripleRew->activeSelf());
-                s.hook().btnTripleRew->GetComponent<UI::Button>()->onClick().Invoke();
+                ASSERT_TRUE(s.payout().btnTripleRew->activeSelf());
+                s.payout().btnTripleRew->GetComponent<UI::Button>()->onClick().Invoke();
                 s.CompleteRewarded();
                 shownAndMultiplied += 3 * shown;
                 break;
         }
-        EXPECT_GT(s.bait().earnings, before);
-        EXPECT_EQ(s.bait().earnings, shownAndMultiplied);
+        EXPECT_GT(s.bait().Earnings(), before);
+        EXPECT_EQ(s.bait().Earnings(), shownAndMultiplied);
         s.game.Seconds(1.0);
     }
-    EXPECT_EQ(s.hook().paidPlain.count + s.hook().paidX2.count + s.hook().paidX3.count, 3);
+    EXPECT_EQ(s.payout().paidPlain.count + s.payout().paidX2.count + s.payout().paidX3.count, 3);
 
     s.game.Seconds(6.0);  // a time stamp is written while playing
     Time::FreezeWallClock(Time::Now() + 30min);
     s.Restart();
-    EXPECT_EQ(s.bait().earnings, shownAndMultiplied);
-    ASSERT_TRUE(s.hook().collectEarningBar->activeSelf());
+    EXPECT_EQ(s.bait().Earnings(), shownAndMultiplied);
+    ASSERT_TRUE(s.offline().collectEarningBar->activeSelf());
     const int32_t offline = OfflineEarningTimer::totalEarned;
     EXPECT_EQ(offline, 30 * DataManager::Instance()->GetEarn());
-    EXPECT_EQ(s.hook().offlineEarn->earnedText->text(), StringParser::GetMoneyStringFormat(offline));
+    EXPECT_EQ(s.offline().earnedText->text(), StringParser::GetMoneyStringFormat(offline));
     s.game.Seconds(2.1);
-    s.hook().btnGetEarn->GetComponent<UI::Button>()->onClick().Invoke();
-    EXPECT_EQ(s.bait().earnings, shownAndMultiplied + offline);
+    s.offline().btnGetEarn->GetComponent<UI::Button>()->onClick().Invoke();
+    EXPECT_EQ(s.bait().Earnings(), shownAndMultiplied + offline);
 
     s.Restart();
-    EXPECT_EQ(s.bait().earnings, shownAndMultiplied + offline);
+    EXPECT_EQ(s.bait().Earnings(), shownAndMultiplied + offline);
     EXPECT_EQ(MoneyStore::Load(), shownAndMultiplied + offline);
-    EXPECT_FALSE(s.hook().collectEarningBar->activeSelf()) << "a stamp was written at the collect";
+    EXPECT_FALSE(s.offline().collectEarningBar->activeSelf()) << "a stamp was written at the collect";
 }
 
 }  // namespace

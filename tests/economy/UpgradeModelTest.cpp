@@ -5,7 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 
@@ -27,7 +27,7 @@ MainConfig SixtyFourLevels() {
 
 class UpgradeModelTest : public ::testing::Test {
 protected:
-    MainScene s;
+    GameScene s;
     MainConfig config = SixtyFourLevels();
     DataManager& data() { return *DataManager::Instance(); }
     void Use() { data().mainConfig = &config; }
@@ -102,14 +102,12 @@ TEST_F(UpgradeModelTest, TheCastCounterIsLoggedAndSurvivesRestarts) {
     s.StopBarAt(80.0f);
     EXPECT_EQ(data().CatchCount(), 1);
     EXPECT_TRUE(log.Contains("CatchCount: 1"));
-    s.game.Restart();
-    BuildMainScene(s.game.scene());
-    s.game.Frames(1);
+    s.Restart();
     EXPECT_EQ(DataManager::Instance()->CatchCount(), 1);
 }
 
 TEST(FirstRunTest, WritesTheMultipliersAndTheMarkerAndTheSecondStartLoadsThem) {
-    MainScene s;
+    GameScene s;
     EXPECT_EQ(Preferences::GetString("SavedGame"), "yes");
     for (const char* key : {"LengthMultiplier", "StrengthMultiplier", "OfflineEarnMultiplier"})
         EXPECT_FLOAT_EQ(Preferences::GetFloat(key), 1.25f) << key;
@@ -117,21 +115,17 @@ TEST(FirstRunTest, WritesTheMultipliersAndTheMarkerAndTheSecondStartLoadsThem) {
     Preferences::WaitForCommit();
     Preferences::SetFloat("LengthMultiplier", 1.5f);
     Preferences::Save();
-    s.game.Restart();
-    BuildMainScene(s.game.scene());
-    s.game.Frames(1);
+    s.Restart();
     EXPECT_FLOAT_EQ(s.game.scene().FindObjectOfType<ButtonScript>()->lMultiplier, 1.5f);
 }
 
 TEST(StartOrderTest, DataManagerStartsTheHookThenThePanelThenTheBait) {
-    MainScene s;
+    GameScene s;
     // The saved levels are in place before anyone reads them.
     Preferences::SetInt("numLength", 2);
     Preferences::SetInt("numCatch", 1);
     Preferences::Save();
-    s.game.Restart();
-    BuildMainScene(s.game.scene());
-    s.game.Frames(1);
+    s.Restart();
     DataManager& data = *DataManager::Instance();
     EXPECT_FLOAT_EQ(s.hook().depth, -static_cast<float>(data.GetLength()));
     EXPECT_EQ(s.bait().maxCatch, data.GetCatch());

@@ -9,7 +9,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
 #include "publisher/LocalizationService.h"
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 #include "support/ScriptedAdsSdk.h"
 
 using namespace Engine;
@@ -23,12 +23,12 @@ protected:
         DataManager::Instance()->mainConfig = &config;
         OruAdsManager::Instance->sdk = &sdk;
     }
-    MainScene s;
+    GameScene s;
     MainConfig config;
     ScriptedAdsSdk sdk;
     ButtonScript& panel() { return *s.game.scene().FindObjectOfType<ButtonScript>(); }
     DataManager& data() { return *DataManager::Instance(); }
-    void Refresh() { s.hook().CheckUpgradeButtons(); }
+    void Refresh() { s.panel().CheckUpgradeButtons(); }
     std::string Text(const char* key) { return Oru::Localization::LocalizationService::Instance()->GetTextByKey(key); }
 };
 
@@ -44,7 +44,7 @@ TEST_F(UpgradePanelTest, EveryThirdStepIsOfferedForAnAdWhenOneIsReady) {
         data().numLength = c.level;
         Refresh();
         EXPECT_EQ(panel().depthRew, c.offered) << c.level;
-        EXPECT_EQ(s.hook().rewLength->activeSelf(), c.offered) << c.level;
+        EXPECT_EQ(s.panel().rewLength->activeSelf(), c.offered) << c.level;
         EXPECT_EQ(panel().DepthPrice->gameObject().activeSelf(), !c.offered) << c.level;
         EXPECT_EQ(panel().lengthButton->interactable(), c.offered) << "no coins: only an offered step is clickable";
     }
@@ -69,7 +69,7 @@ TEST_F(UpgradePanelTest, TheLastLevelShowsMaxAndIsDisabledEvenWithAnOffer) {
     Refresh();
     EXPECT_FALSE(panel().lengthButton->interactable());
     EXPECT_FALSE(panel().depthRew);
-    EXPECT_FALSE(s.hook().rewLength->activeSelf());
+    EXPECT_FALSE(s.panel().rewLength->activeSelf());
     EXPECT_FALSE(panel().DepthPrice->gameObject().activeSelf());
     EXPECT_EQ(panel().DepthValue->text(), Text("MAX"));
 }
@@ -89,7 +89,7 @@ TEST_F(UpgradePanelTest, APaidLengthStepStoresMoneyAndTheMultiplier) {
     s.bait().AddMoney(price + 5);
     const float before = panel().lMultiplier;
     panel().onClickDepth();
-    EXPECT_EQ(s.bait().earnings, 5);
+    EXPECT_EQ(s.bait().Earnings(), 5);
     EXPECT_EQ(data().numLength, 0);
     EXPECT_EQ(Preferences::GetInt("numLength"), 0);
     EXPECT_EQ(Preferences::GetInt("Money", -1), 5);
@@ -120,7 +120,7 @@ TEST_F(UpgradePanelTest, AnOfferedStepIsGrantedByTheAdWithoutCoins) {
     Refresh();
     panel().onClickStrength();  // development build: granted at once
     EXPECT_EQ(data().numCatch, 0);
-    EXPECT_EQ(s.bait().earnings, 0);
+    EXPECT_EQ(s.bait().Earnings(), 0);
     EXPECT_FALSE(Preferences::HasKey("Money"));
 }
 
@@ -139,14 +139,14 @@ TEST_F(UpgradePanelTest, AnAdOfferedStepFollowsTheAdAndCostsCoinsWithoutOne) {
     for (const bool ready : {true, false, true, false}) {
         sdk.rewardedReady = ready;
         s.game.Frames(1);
-        EXPECT_EQ(s.hook().rewLength->activeSelf(), ready) << ready;
+        EXPECT_EQ(s.panel().rewLength->activeSelf(), ready) << ready;
         EXPECT_EQ(panel().DepthPrice->gameObject().activeSelf(), !ready) << ready;
         EXPECT_TRUE(panel().lengthButton->interactable()) << ready;
     }
     s.Tap(190, 1670);  // the length button
     s.game.Frames(6);
     EXPECT_EQ(data().numLength, 2);
-    EXPECT_EQ(s.bait().earnings, 100);
+    EXPECT_EQ(s.bait().Earnings(), 100);
     EXPECT_EQ(sdk.Count("show rewarded " + OruAdsManager::Instance->maxRewardedId), 0) << "no ad was asked for";
 }
 
@@ -163,8 +163,8 @@ TEST_F(UpgradePanelTest, TheLabelsKeepTheirFirstFormsUntilTheFirstRefresh) {
 
 TEST_F(UpgradePanelTest, TheMoneyButtonAddsAMillionAndTheLabelCountsUpToIt) {
     panel().CheatAddMoney();
-    EXPECT_EQ(s.bait().earnings, 1000000);
-    ASSERT_TRUE(s.RunUntil([&] { return s.hook().money->text() == "$ 1 000 000"; }, 10.0));
+    EXPECT_EQ(s.bait().Earnings(), 1000000);
+    ASSERT_TRUE(s.RunUntil([&] { return s.payout().money->text() == "$ 1 000 000"; }, 10.0));
 }
 
 TEST_F(UpgradePanelTest, MutingTogglesTheMasterVolume) {
@@ -201,7 +201,7 @@ TEST_F(UpgradePanelTest, EveryLanguageHasThePanelsTexts) {
 }
 
 TEST(SessionTest, CastEarnBuyRestartAndFindItAllAsItWas) {
-    MainScene s;
+    GameScene s;
     s.Tap();
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
     // Whatever the bait hooks, the cast is worth at least the first length step.
@@ -211,8 +211,8 @@ TEST(SessionTest, CastEarnBuyRestartAndFindItAllAsItWas) {
     ASSERT_TRUE(s.CollectPayout());
     s.game.Frames(2);
     // Fish hooked on the way up add to the total too.
-    ASSERT_GE(s.bait().earnings, total);
-    EXPECT_EQ(Preferences::GetInt("Money", -1), s.bait().earnings) << "the payout is stored";
+    ASSERT_GE(s.bait().Earnings(), total);
+    EXPECT_EQ(Preferences::GetInt("Money", -1), s.bait().Earnings()) << "the payout is stored";
     auto* panel = s.game.scene().FindObjectOfType<ButtonScript>();
     ASSERT_TRUE(panel->lengthButton->interactable());
     const UI::Rect& button = *panel->lengthButton->GetComponent<UI::Rect>();
@@ -221,14 +221,12 @@ TEST(SessionTest, CastEarnBuyRestartAndFindItAllAsItWas) {
     const float sy = 1920.0f / static_cast<float>(s.game.runtime().backend().height());
     s.Tap(on.center().x * sx, on.center().y * sy);
     ASSERT_TRUE(s.RunUntil([&] { return DataManager::Instance()->numLength == 0; }, 2.0));
-    const int64_t money = s.bait().earnings;
+    const int64_t money = s.bait().Earnings();
     const float depth = s.hook().depth;
     EXPECT_EQ(s.hook().HOOK_STATE, "idle") << "the tap bought and did not cast";
 
-    s.game.Restart();
-    BuildMainScene(s.game.scene());
-    s.game.Frames(1);
-    EXPECT_EQ(s.bait().earnings, money);
+    s.Restart();
+    EXPECT_EQ(s.bait().Earnings(), money);
     EXPECT_EQ(DataManager::Instance()->numLength, 0);
     EXPECT_FLOAT_EQ(s.hook().depth, depth);
 }

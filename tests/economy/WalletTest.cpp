@@ -8,14 +8,14 @@
 
 #include "HeadlessGame.h"
 #include "core/SaturatingAdd.h"
-#include "economy/IMoneyListener.h"
+#include "core/IMoneyListener.h"
 #include "economy/MoneyStore.h"
 #include "economy/SmoothInt64Changer.h"
 #include "economy/StringParser.h"
-#include "fish/BaitScript.h"
+#include "economy/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Preferences.h"
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 
 using namespace Engine;
 
@@ -30,30 +30,30 @@ class WalletTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Preferences::DeleteAll();
-        bait = game.scene().CreateObject("Bait")->AddComponent<BaitScript>();
+        wallet = game.scene().CreateObject("Wallet")->AddComponent<Wallet>();
         game.Frames(1);
     }
     HeadlessGame game;
-    BaitScript* bait = nullptr;
+    Wallet* wallet = nullptr;
     Recorder listener;
 };
 
 TEST_F(WalletTest, AddingNothingStoresTheBalanceButTellsNoOne) {
-    bait->AddMoneyListener(&listener);
+    wallet->AddMoneyListener(&listener);
     Preferences::DeleteKey("Money1");
-    bait->AddMoney(0);
+    wallet->AddMoney(0);
     EXPECT_TRUE(Preferences::HasKey("Money1"));
     EXPECT_TRUE(listener.calls.empty());
 }
 
 TEST_F(WalletTest, SpendingTheWholeBalanceLeavesZeroAndTooMuchChangesNothing) {
-    bait->AddMoney(500);
-    bait->AddMoneyListener(&listener);
-    EXPECT_EQ(bait->SpendMoney(501), 500);
+    wallet->AddMoney(500);
+    wallet->AddMoneyListener(&listener);
+    EXPECT_EQ(wallet->SpendMoney(501), 500);
     EXPECT_TRUE(listener.calls.empty());
-    EXPECT_TRUE(bait->CheckForSpend(500));
-    EXPECT_FALSE(bait->CheckForSpend(501));
-    EXPECT_EQ(bait->SpendMoney(500), 0);
+    EXPECT_TRUE(wallet->CheckForSpend(500));
+    EXPECT_FALSE(wallet->CheckForSpend(501));
+    EXPECT_EQ(wallet->SpendMoney(500), 0);
     ASSERT_EQ(listener.calls.size(), 1u);
     EXPECT_EQ(listener.calls[0], (std::pair<int64_t, int64_t>{0, 500}));
     EXPECT_EQ(Preferences::GetInt("Money1", -1), 0);
@@ -61,13 +61,13 @@ TEST_F(WalletTest, SpendingTheWholeBalanceLeavesZeroAndTooMuchChangesNothing) {
 
 TEST_F(WalletTest, AListenerIsHeldOnceAndRemovingAStrangerDoesNothing) {
     Recorder stranger;
-    bait->AddMoneyListener(&listener);
-    bait->AddMoneyListener(&listener);
-    bait->RemoveMoneyListener(&stranger);
-    bait->AddMoney(7);
+    wallet->AddMoneyListener(&listener);
+    wallet->AddMoneyListener(&listener);
+    wallet->RemoveMoneyListener(&stranger);
+    wallet->AddMoney(7);
     EXPECT_EQ(listener.calls.size(), 1u);
-    bait->RemoveMoneyListener(&listener);
-    bait->AddMoney(7);
+    wallet->RemoveMoneyListener(&listener);
+    wallet->AddMoney(7);
     EXPECT_EQ(listener.calls.size(), 1u);
 }
 
@@ -161,12 +161,10 @@ TEST(MoneyStoreTest, OnlyPlainDecimalNumbersThatFitAreRead) {
 
 class SavedBalanceTest : public ::testing::Test {
 protected:
-    MainScene s;
+    GameScene s;
     void Restart() {
         Preferences::Save();
-        s.game.Restart();
-        BuildMainScene(s.game.scene());
-        s.game.Frames(1);
+        s.Restart();
     }
 };
 
@@ -174,7 +172,7 @@ TEST_F(SavedBalanceTest, ThreeBillionCoinsSurviveARestart) {
     s.bait().AddMoney(3000000000);
     EXPECT_EQ(Preferences::GetInt("Money1"), static_cast<int32_t>(-1294967296)) << "the low 32 bits, as before";
     Restart();
-    EXPECT_EQ(s.bait().earnings, 3000000000);
+    EXPECT_EQ(s.bait().Earnings(), 3000000000);
 }
 
 TEST_F(SavedBalanceTest, ASaveWithoutTheFullBalanceReadsTheLow32BitsSignExtended) {
@@ -196,7 +194,7 @@ TEST_F(SavedBalanceTest, ASaveWithoutTheFullBalanceReadsTheLow32BitsSignExtended
         else
             Preferences::DeleteKey("Money64");
         Restart();
-        EXPECT_EQ(s.bait().earnings, c.loaded) << c.money1 << " / " << (c.money64 ? c.money64 : "(none)");
+        EXPECT_EQ(s.bait().Earnings(), c.loaded) << c.money1 << " / " << (c.money64 ? c.money64 : "(none)");
     }
 }
 
@@ -208,22 +206,22 @@ TEST_F(SavedBalanceTest, TheBuildThatPlayedLastDecidesTheBalance) {
     Restart();
     Preferences::SetInt("Money1", 700);
     Restart();
-    EXPECT_EQ(s.bait().earnings, 700) << "the older build's balance is the newer truth";
+    EXPECT_EQ(s.bait().Earnings(), 700) << "the older build's balance is the newer truth";
     EXPECT_EQ(Preferences::GetString("Money64"), "700") << "and both keys agree again";
 
     // The other order: an older build leaves 500, then this one plays up to three billion.
     Preferences::SetInt("Money1", 500);
     Preferences::DeleteKey("Money64");
     Restart();
-    EXPECT_EQ(s.bait().earnings, 500);
+    EXPECT_EQ(s.bait().Earnings(), 500);
     s.bait().AddMoney(3000000000 - 500);
     Restart();
-    EXPECT_EQ(s.bait().earnings, 3000000000);
+    EXPECT_EQ(s.bait().Earnings(), 3000000000);
 
     // A save with the full balance alone has nothing to contradict it.
     Preferences::DeleteKey("Money1");
     Restart();
-    EXPECT_EQ(s.bait().earnings, 3000000000);
+    EXPECT_EQ(s.bait().Earnings(), 3000000000);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 #include "fish/FishScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
@@ -49,7 +49,7 @@ public:
 };
 
 TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
-    MainScene s;
+    GameScene s;
     auto* watch = s.game.scene().CreateObject("watch")->AddComponent<SurfaceWatch>();
     watch->hook = &s.hook();
     FishZoneActivator& zones = *FishZoneActivator::instance;
@@ -88,7 +88,7 @@ TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
 }
 
 TEST(CastEndToEnd, EveryFishIsDrawnFacingTheWayItSwims) {
-    MainScene s;
+    GameScene s;
     s.game.Frames(10);
     std::vector<std::pair<FishScript*, float>> before;
     for (FishScript* fish : s.game.scene().FindObjectsOfType<FishScript>())
@@ -112,15 +112,12 @@ TEST(CastEndToEnd, EveryFishIsDrawnFacingTheWayItSwims) {
 namespace {
 
 TEST(ZonesAtStart, TheZonesTheSavedLineReachesAreOnFromTheFirstFrame) {
-    HeadlessGame::Options options;
-    options.withSaveFolder = true;
     for (const auto& [level, kelpOn] : {std::pair{-1, false}, std::pair{40, true}}) {
-        HeadlessGame game(options);
+        GameScene s{{.start = false}};
         Engine::Preferences::SetInt("numLength", level);
-        BuildMainScene(game.scene());
-        game.Frames(1);
+        s.Start();
         FishZone* kelp = nullptr;
-        for (FishZone* zone : FishZoneActivator::instance->listOfZones)
+        for (FishZone* zone : s.parts.zones->listOfZones)
             if (zone->minDepth > 30.0f && zone->minDepth <= 50.0f) kelp = zone;
         ASSERT_NE(kelp, nullptr);
         EXPECT_EQ(kelp->gameObject().activeSelf(), kelpOn) << "line level " << level;

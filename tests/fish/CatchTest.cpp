@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "support/MainScene.h"
+#include "support/GameScene.h"
 #include "cycle/DragScript.h"
 #include "economy/DataManager.h"
-#include "economy/MainConfig.h"
+#include "core/MainConfig.h"
 #include "fish/FishScript.h"
 #include "fish/FishZoneActivator.h"
 #include "platform/audio/AudioDevice.h"
@@ -29,14 +29,14 @@ class CatchTest : public ::testing::Test {
 protected:
     CatchTest() {
         s.hook().SetEnabled(false);
-        s.game.scene().FindObjectOfType<DragScript>()->SetEnabled(false);
-        FishZoneActivator::instance->gameObject().SetActive(false);
+        s.parts.steering->SetEnabled(false);
+        s.parts.zones->gameObject().SetActive(false);
         AudioDevice::ClearHistory();
     }
 
     // A fish of the template, dropped where the bait's trigger is; it touches it in the next frames.
     FishScript& Drop(const std::string& templateName) {
-        auto* trigger = s.game.scene().FindWithTag("Bait")->GetComponent<CircleCollider2D>();
+        auto* trigger = s.parts.baitObject->GetComponent<CircleCollider2D>();
         const Vec3 at = trigger->transform().TransformPoint(trigger->offset);
         GameObject* fish = s.game.scene().Instantiate(templateName, at);
         EXPECT_NE(fish, nullptr) << templateName;
@@ -56,9 +56,9 @@ protected:
             if (e.kind == kind && e.clip == clip) ++count;
         return count;
     }
-    std::vector<HingeJoint2D*> BaitJoints() { return s.game.scene().FindWithTag("Bait")->GetComponents<HingeJoint2D>(); }
+    std::vector<HingeJoint2D*> BaitJoints() { return s.parts.baitObject->GetComponents<HingeJoint2D>(); }
 
-    MainScene s;
+    GameScene s;
 };
 
 TEST_F(CatchTest, OnlyTheRisingHookReactsToATouch) {
@@ -190,12 +190,8 @@ TEST_F(CatchTest, TheStartUpCapacityAddsItsJoints) {
     };
     const Case cases[] = {{3, 0}, {10, 7}, {30, 15}};
     for (const Case& c : cases) {
-        MainConfig config = DataManager::Instance()->config();
-        config.upgradesConfig.maxFishesStart = c.capacity;
-        DataManager::Instance()->mainConfig = &config;
         const size_t before = BaitJoints().size();
-        s.bait().Init();
-        DataManager::Instance()->mainConfig = nullptr;
+        s.bait().Init(c.capacity);
         EXPECT_EQ(s.bait().maxCatch, c.capacity);
         EXPECT_EQ(s.bait().counter, 0);
         EXPECT_EQ(BaitJoints().size() - before, c.added) << c.capacity;
@@ -220,12 +216,8 @@ TEST_F(CatchTest, ACapacityUpToFourteenAddsAJointAndEveryChangeRelistsThem) {
 }
 
 TEST_F(CatchTest, AfterACapacityChangeAndTheStartUpEverySlotHasAJointOfItsOwn) {
-    MainConfig config = DataManager::Instance()->config();
-    config.upgradesConfig.maxFishesStart = 12;
-    DataManager::Instance()->mainConfig = &config;
     s.bait().updateMaxCatch(12);
-    s.bait().Init();
-    DataManager::Instance()->mainConfig = nullptr;
+    s.bait().Init(12);
     const auto& slots = s.bait().hingeController;
     ASSERT_GE(slots.size(), 12u);
     EXPECT_EQ(std::set<HingeJoint2D*>(slots.begin(), slots.end()).size(), slots.size())
@@ -233,12 +225,8 @@ TEST_F(CatchTest, AfterACapacityChangeAndTheStartUpEverySlotHasAJointOfItsOwn) {
 }
 
 TEST_F(CatchTest, FromTheTwentySecondFishOnEveryFishTakesTheLastJoint) {
-    MainConfig config = DataManager::Instance()->config();
-    config.upgradesConfig.maxFishesStart = 30;
-    DataManager::Instance()->mainConfig = &config;
     s.bait().updateMaxCatch(30);
-    s.bait().Init();
-    DataManager::Instance()->mainConfig = nullptr;
+    s.bait().Init(30);
     ASSERT_GE(s.bait().hingeController.size(), 22u);
     s.hook().HOOK_STATE = "caughting";
     for (int i = 0; i < 23; ++i) Drop("sardine");

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "economy/ContentError.h"
-#include "economy/MainConfig.h"
+#include "core/ContentError.h"
+#include "core/MainConfig.h"
 #include "fish/FishContent.h"
 #include "platform/storage/Assets.h"
 #include "support/Process.h"

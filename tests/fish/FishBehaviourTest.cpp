@@ -125,9 +125,10 @@ TEST_F(FishBehaviourTest, AHookedFishTakesNoFurtherPatrolStep) {
     EXPECT_EQ(game.scene().scheduler().RunningCount(), 0u);
 }
 
-TEST_F(FishBehaviourTest, AHookedRareFishHidesItsShineAndOneWithoutChildrenIsFine) {
+TEST_F(FishBehaviourTest, AHookedRareFishHidesItsShineAndOneWithoutAShineIsFine) {
     FishScript& shining = MakeFish(Category::RARE);
     GameObject* shine = game.scene().CreateObject("shine", &shining.transform());
+    shining.shine = shine;
     FishScript& plain = MakeFish(Category::RARE);
     FishScript& regular = MakeFish(Category::REGULAR);
     GameObject* regularChild = game.scene().CreateObject("fin", &regular.transform());
@@ -136,7 +137,9 @@ TEST_F(FishBehaviourTest, AHookedRareFishHidesItsShineAndOneWithoutChildrenIsFin
     shining.baited = plain.baited = regular.baited = true;
     game.Frames(1);
     EXPECT_FALSE(shine->activeSelf());
-    EXPECT_TRUE(regularChild->activeSelf()) << "only rare fish hide their first child";
+    regular.shine = regularChild;
+    game.Frames(1);
+    EXPECT_TRUE(regularChild->activeSelf()) << "only rare fish hide their shine";
     EXPECT_TRUE(plain.gameObject().activeSelf());
 }
 

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "HeadlessGame.h"
-#include "economy/DataManager.h"
-#include "economy/MainConfig.h"
 #include "fish/FishController.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
@@ -20,14 +18,11 @@ using namespace Engine;
 namespace {
 
 // Zones and the band spawner over stand-in templates "A", "B" and "C" (bare objects named after
-// them), with counts scaled by factors of 1.
+// them); a zone's counts are scaled by factors of 1 unless a test sets others.
 class SpawningTest : public ::testing::Test {
 protected:
     SpawningTest() {
         for (const char* name : {"A", "B", "C"}) Templates::Register(Template(name), [](GameObject&) {});
-        config.fishNumberFactor = 1.0f;
-        config.fishRareNumFactor = 1.0f;
-        DataManager::Instance()->mainConfig = &config;
     }
     ~SpawningTest() override {
         for (const char* name : {"A", "B", "C"}) Templates::Unregister(Template(name));
@@ -60,14 +55,13 @@ protected:
         return kinds;
     }
 
-    MainConfig config;  // outlives the scene, which reads it to its end
     HeadlessGame game;
 };
 
 TEST_F(SpawningTest, CountsAreScaledOnceAndKeptOnEveryRespawn) {
-    config.fishNumberFactor = 1.5f;
-    config.fishRareNumFactor = 0.4f;
     FishZone& zone = MakeZone(10.0f, 20.0f);
+    zone.fishNumberFactor = 1.5f;
+    zone.fishRareNumFactor = 0.4f;
     game.Frames(1);
     const std::map<std::string, int> expected{{"A", 30}};
     EXPECT_EQ(Census(zone), expected) << "20 × 1.5 regular, 2 × 0.4 = 0.8 truncated to no rare";

@@ -1,6 +1,6 @@
 // fish.json, against the shipped zones.
 #include "FuzzTarget.h"
-#include "economy/ContentError.h"
+#include "core/ContentError.h"
 #include "fish/FishContent.h"
 #include "platform/base/Log.h"
 

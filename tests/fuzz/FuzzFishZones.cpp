@@ -1,6 +1,6 @@
 // zones.json, against the shipped fish, with the largest count factors MainConfig.json allows.
 #include "FuzzTarget.h"
-#include "economy/ContentError.h"
+#include "core/ContentError.h"
 #include "fish/FishContent.h"
 #include "platform/base/Log.h"
 

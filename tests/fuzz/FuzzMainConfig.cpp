@@ -3,9 +3,9 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "economy/ContentError.h"
+#include "core/ContentError.h"
 #include "economy/DataManager.h"
-#include "economy/MainConfig.h"
+#include "core/MainConfig.h"
 #include "fish/FishContent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"

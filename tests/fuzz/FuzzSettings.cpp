@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "FuzzTarget.h"
-#include "SceneBuilder.h"
+#include "AdsBuilder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdk/LocalAdsSdk.h"
 #include "platform/base/Log.h"
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::Scene::SetCurrent(&scene);
     Engine::UI::CreateEventSystem(scene);
     auto* sdk = scene.CreateObject("Ads SDK")->AddComponent<Engine::LocalAdsSdk>();
-    ApplyAdsSdkSettings(*sdk, settings);
-    BuildAdsManager(scene, sdk, settings);
+    AdsBuilder::ApplyAdsSdkSettings(*sdk, settings);
+    AdsBuilder::BuildAdsManager(scene, sdk, settings);
     scene.Clear();
     Engine::Scene::SetCurrent(nullptr);
     std::filesystem::remove(file);

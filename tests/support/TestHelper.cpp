@@ -15,7 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "ScriptedMainScene.h"
+#include "GameScene.h"
 #include "economy/LocalTimeStamp.h"
 #include "economy/OfflineEarningTimer.h"
 #include "platform/base/Log.h"
@@ -121,7 +121,7 @@ int Game(Args args) {
     using namespace std::chrono_literals;
     if (args.size() != 2) return 2;
     const std::string_view scenario = args[1];
-    ScriptedMainScene s{std::filesystem::path(args[0])};
+    GameScene s{{.start = false, .scriptedAds = true, .saveFolder = std::filesystem::path(args[0])}};
     Engine::LogCapture log;
     if (scenario == "collect-offline")
         Engine::Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(Engine::Time::Now() - 1h));
@@ -129,11 +129,11 @@ int Game(Args args) {
     if (scenario == "collect-catch") {
         s.HookFish(124);
         s.StartPayout();
-        if (!s.RunUntil([&] { return s.hook().collectCatchBar->activeSelf(); }, 10.0)) return 1;
-        s.hook().btnGetCatch->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+        if (!s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 10.0)) return 1;
+        s.payout().btnGetCatch->GetComponent<Engine::UI::Button>()->onClick().Invoke();
     } else if (scenario == "collect-offline") {
-        if (!s.hook().collectEarningBar->activeSelf()) return 1;
-        s.hook().btnGetEarn->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+        if (!s.offline().collectEarningBar->activeSelf()) return 1;
+        s.offline().btnGetEarn->GetComponent<Engine::UI::Button>()->onClick().Invoke();
     } else if (scenario == "play-90s") {
         s.game.Seconds(3.0);
         Engine::Time::SetWallClockOffset(90s);
@@ -143,7 +143,7 @@ int Game(Args args) {
     }
     // A collect's commit is reported a frame or so after the collect; the kill comes once it is.
     if (scenario != "play-90s" && !s.RunUntil([&] { return log.Contains("payout saved"); }, 5.0)) return 1;
-    Report("balance " + std::to_string(s.bait().earnings));
+    Report("balance " + std::to_string(s.bait().Earnings()));
     IdleUntilKilled();
     return 0;
 }

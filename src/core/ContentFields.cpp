@@ -1,4 +1,4 @@
-#include "economy/ContentFields.h"
+#include "core/ContentFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/ContentError.h"
+#include "core/ContentError.h"
 #include "platform/storage/Assets.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "economy/MainConfig.h"
+#include "core/MainConfig.h"
 
 #include <nlohmann/json.hpp>
 
-#include "economy/ContentError.h"
-#include "economy/ContentFields.h"
+#include "core/ContentError.h"
+#include "core/ContentFields.h"
 #include "platform/storage/Assets.h"
 
 // The ranges the game plays with; docs/content.md lists them beside the file's format.

@@ -1,4 +1,4 @@
-#include "economy/ContentError.h"
+#include "core/ContentError.h"
 
 #include <string>
 #include <vector>

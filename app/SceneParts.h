@@ -1,0 +1,56 @@
+#pragma once
+
+namespace Engine {
+class Camera;
+class GameObject;
+class LocalAdsSdk;
+namespace UI {
+class Button;
+class Canvas;
+}  // namespace UI
+}  // namespace Engine
+class BaitScript;
+class ButtonScript;
+class CatchPayout;
+class CharacterScript;
+class DataManager;
+class DragScript;
+class FishZoneActivator;
+class MoveScript;
+class OfflineEarningTimer;
+class OruAdsManager;
+class RotatingBar;
+class Skies;
+class Wallet;
+
+// What BuildMainScene made: the components the game's rules live in, as the builder wires them into
+// each other, and as the state dump, the tests and the benchmarks reach them. The scene owns them
+// all; once the scene is built every pointer is set.
+struct SceneParts {
+    // The world: camera, scenery, angler, rig and the water's zones.
+    Engine::Camera* camera = nullptr;
+    Skies* skies = nullptr;
+    Engine::GameObject* angler = nullptr;
+    CharacterScript* anglerTap = nullptr;
+    Engine::GameObject* hookObject = nullptr;
+    MoveScript* hook = nullptr;
+    DragScript* steering = nullptr;
+    Engine::GameObject* baitObject = nullptr;
+    BaitScript* bait = nullptr;
+    Wallet* wallet = nullptr;
+    FishZoneActivator* zones = nullptr;
+
+    // The interface and the economy behind it.
+    Engine::UI::Canvas* canvas = nullptr;     // the idle screen's canvas
+    Engine::GameObject* idleScreen = nullptr;
+    Engine::UI::Button* castButton = nullptr;  // the whole screen while the bar swings
+    RotatingBar* bar = nullptr;
+    DataManager* data = nullptr;
+    ButtonScript* panel = nullptr;
+    CatchPayout* payout = nullptr;
+    OfflineEarningTimer* offline = nullptr;
+
+    // Ads.
+    Engine::LocalAdsSdk* adsSdk = nullptr;
+    OruAdsManager* ads = nullptr;
+};
