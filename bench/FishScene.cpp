@@ -6,7 +6,7 @@
 #include "SceneBuilder.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DHandles.h"
 
 namespace {
 
@@ -44,4 +44,4 @@ FishScene::FishScene(int total) : runtime_(Options()) {
     for (FishZone* zone : zones) fish_ += zone->Spawned.size();
 }
 
-b2World& FishScene::world() { return Engine::PhysicsWorld::Of(runtime_.scene()).world(); }
+b2World& FishScene::world() { return Engine::PhysicsWorld::Of(runtime_.scene()).native().world; }

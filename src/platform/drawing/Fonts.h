@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/drawing/TextLayout.h"
 
 struct SDL_Surface;
 
@@ -17,24 +18,6 @@ namespace Engine {
 // So Latin, Cyrillic and Greek come from DejaVu Sans and Chinese from WenQuanYi Micro Hei, even
 // inside one string ("ПОЙМАЛ 鱼 Ωμέγα").
 enum class FontFace : uint8_t { Regular, Bold, Cjk };
-
-// One line of a laid-out text.
-struct TextLine {
-    std::string text;  // UTF-8, without the line break and without trailing spaces
-    int width = 0;     // pixels
-};
-
-// A text broken into lines at one pixel size, as Fonts::Layout makes it.
-struct TextLayout {
-    std::vector<TextLine> lines;
-    int pixelSize = 0;
-    bool bold = false;
-    int width = 0;       // of the widest line
-    int lineHeight = 0;  // from one line's top to the next one's; every line's picture is this tall
-    bool cutWords = false;  // a word wider than the wrap width had to be cut between its letters
-
-    int height() const { return lineHeight * static_cast<int>(lines.size()); }
-};
 
 // Text rasterisation with SDL_ttf. Sizes are pixels per em (a font's nominal size). Everything runs
 // on the main thread; no window or video subsystem is needed, so headless runs draw text too.

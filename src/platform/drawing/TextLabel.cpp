@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drawing/TextTextures.h"
 #include "platform/drawing/RenderContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"

@@ -4,7 +4,7 @@
 
 #include "platform/drawing/Drawable.h"
 #include "platform/base/Math.h"
-#include "platform/drawing/TextTextures.h"
+#include "platform/drawing/TextLayout.h"
 
 namespace Engine {
 

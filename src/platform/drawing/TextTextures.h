@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drawing/Fonts.h"
+#include "platform/drawing/TextLayout.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Scene.h"
 
@@ -16,43 +17,6 @@ struct SDL_Texture;
 namespace Engine {
 
 class RenderContext;
-
-enum class TextAlign : uint8_t { Left, Center, Right };
-
-// Extra copies drawn under the text so that it reads over a busy background: a soft dark shadow,
-// or an outline all around.
-enum class TextEffect : uint8_t { None, Shadow, Outline };
-
-struct TextStyle {
-    Color color = Color::White();               // alpha fades the text and its effect
-    TextEffect effect = TextEffect::None;
-    Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
-    Vec2 effectDistance{2.0f, -2.0f};           // output pixels, x right, y up; an outline uses |x|
-};
-
-// Where a laid-out text block goes on the output.
-struct TextPlacement {
-    Vec2 topLeft;            // output pixels of the block's top-left corner, before turning
-    float boxWidth = 0.0f;   // lines are aligned within this width (output pixels)
-    TextAlign align = TextAlign::Left;
-    float scale = 1.0f;      // output pixels per pixel of the rasterised text
-    float rotation = 0.0f;   // degrees, counter-clockwise as seen, about `pivot`
-    Vec2 pivot;              // output pixels
-};
-
-// The last layout of one text element, made again only when its text, size or fonts change.
-class TextLayoutCache {
-public:
-    const TextLayout& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
-
-private:
-    std::string text_;
-    int pixelSize_ = -1;
-    bool bold_ = false;
-    int wrapWidth_ = 0;
-    uint32_t generation_ = 0;
-    TextLayout layout_;
-};
 
 // The rasterised lines of text of a scene, one texture per (line, pixel size, weight) for the
 // renderer that draws the scene, drawn in white and tinted when used. Lines not drawn for a few

@@ -1,13 +1,10 @@
 #include "platform/physics/Collider.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/Box2DHandles.h"
 #include "platform/scene/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody2D.h"
 
 namespace Engine {
 namespace {
@@ -36,7 +33,8 @@ void Collider::OnDestroy() {
     if (fixture_ || ownBody_) PhysicsWorld::Of(scene()).Remove(*this);
 }
 
-void BoxCollider2D::BuildShape(b2Body& body, b2Fixture*& fixture, float density) {
+PhysicsFixture* BoxCollider2D::BuildShape(PhysicsBody& handle, float density) {
+    b2Body& body = *Box2D(&handle);
     const Vec3 scale = transform().lossyScale();
     const float hx = std::max(std::fabs(size.x * scale.x) * 0.5f, 0.005f);
     const float hy = std::max(std::fabs(size.y * scale.y) * 0.5f, 0.005f);
@@ -47,10 +45,11 @@ void BoxCollider2D::BuildShape(b2Body& body, b2Fixture*& fixture, float density)
     b2FixtureDef def;
     def.shape = &shape;
     def.density = density;
-    fixture = body.CreateFixture(&def);
+    return Handle(body.CreateFixture(&def));
 }
 
-void CircleCollider2D::BuildShape(b2Body& body, b2Fixture*& fixture, float density) {
+PhysicsFixture* CircleCollider2D::BuildShape(PhysicsBody& handle, float density) {
+    b2Body& body = *Box2D(&handle);
     const Vec3 scale = transform().lossyScale();
     b2CircleShape shape;
     shape.m_radius = std::max(radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.005f);
@@ -58,7 +57,7 @@ void CircleCollider2D::BuildShape(b2Body& body, b2Fixture*& fixture, float densi
     b2FixtureDef def;
     def.shape = &shape;
     def.density = density;
-    fixture = body.CreateFixture(&def);
+    return Handle(body.CreateFixture(&def));
 }
 
 }  // namespace Engine

@@ -5,11 +5,10 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Math.h"
 
-class b2Body;
-class b2Fixture;
-class b2Shape;
-
 namespace Engine {
+
+struct PhysicsBody;     // the world's objects behind a collider (physics sources only)
+struct PhysicsFixture;
 
 class Rigidbody2D;
 
@@ -34,13 +33,13 @@ public:
     void OnDestroy() override;
 
 protected:
-    // The Box2D shape in the attached body's space (scaled by the object's scale).
-    virtual void BuildShape(b2Body& body, b2Fixture*& fixture, float density) = 0;
+    // The shape on `body`, in its space (scaled by the object's scale).
+    virtual PhysicsFixture* BuildShape(PhysicsBody& body, float density) = 0;
 
 private:
     friend class PhysicsWorld;
-    b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // when no Rigidbody2D carries it
+    PhysicsFixture* fixture_ = nullptr;
+    PhysicsBody* ownBody_ = nullptr;  // when no Rigidbody2D carries it
     Rigidbody2D* rigidbody_ = nullptr;
     bool dirty_ = true;
 };
@@ -50,7 +49,7 @@ public:
     Vec2 size{1.0f, 1.0f};  // width and height in the object's local units
 
 protected:
-    void BuildShape(b2Body& body, b2Fixture*& fixture, float density) override;
+    PhysicsFixture* BuildShape(PhysicsBody& body, float density) override;
 };
 
 class CircleCollider2D : public Collider {
@@ -58,7 +57,7 @@ public:
     float radius = 0.5f;  // in the object's local units (scaled by the larger of x and y)
 
 protected:
-    void BuildShape(b2Body& body, b2Fixture*& fixture, float density) override;
+    PhysicsFixture* BuildShape(PhysicsBody& body, float density) override;
 };
 
 }  // namespace Engine

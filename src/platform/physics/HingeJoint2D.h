@@ -4,9 +4,9 @@
 #include "platform/base/Math.h"
 #include "platform/scene/Object.h"
 
-class b2Joint;
-
 namespace Engine {
+
+struct PhysicsJoint;  // the world's joint behind a HingeJoint2D (physics sources only)
 
 class Rigidbody2D;
 
@@ -33,7 +33,7 @@ public:
 private:
     friend class PhysicsWorld;
     Ref<Rigidbody2D> connected_;
-    b2Joint* joint_ = nullptr;
+    PhysicsJoint* joint_ = nullptr;
     bool dirty_ = true;
 };
 

@@ -1,13 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/Box2DHandles.h"
 #include "platform/scene/GameObject.h"
-#include "platform/physics/HingeJoint2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Time.h"
 
 namespace Engine {
@@ -59,23 +55,23 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0.0f, kGravity))), listener_(std::make_unique<Listener>(*this)) {
-    world_->SetContactListener(listener_.get());
-    world_->SetDestructionListener(listener_.get());
+    : scene_(scene), native_(std::make_unique<Native>()), listener_(std::make_unique<Listener>(*this)) {
+    native_->world.SetContactListener(listener_.get());
+    native_->world.SetDestructionListener(listener_.get());
     b2BodyDef def;
     def.type = b2_staticBody;
-    ground_ = world_->CreateBody(&def);
+    native_->ground = native_->world.CreateBody(&def);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) c->fixture_ = nullptr, c->ownBody_ = nullptr;
     for (HingeJoint2D* j : joints_) j->joint_ = nullptr;
     for (Rigidbody2D* b : bodies_) b->body_ = nullptr;
-    world_->SetDestructionListener(nullptr);
-    world_->SetContactListener(nullptr);
+    native_->world.SetDestructionListener(nullptr);
+    native_->world.SetContactListener(nullptr);
 }
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(native_->world.GetBodyCount()); }
 
 void PhysicsWorld::Add(Rigidbody2D& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
@@ -149,14 +145,14 @@ void PhysicsWorld::BuildBody(Rigidbody2D& rb) {
     def.allowSleep = rb.bodyType == BodyType::Dynamic;
     def.linearVelocity = ToB2(rb.kinematicVelocity_);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    rb.body_ = world_->CreateBody(&def);
+    rb.body_ = Handle(native_->world.CreateBody(&def));
     rb.syncedPosition_ = p;
     rb.syncedRotation_ = rb.transform().rotation();
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
     if (!rb.body_) return;
-    world_->DestroyBody(rb.body_);  // takes its fixtures and joints along (listener clears them)
+    native_->world.DestroyBody(Box2D(rb.body_));  // takes its fixtures and joints along (listener clears them)
     rb.body_ = nullptr;
 }
 
@@ -171,49 +167,49 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     }
     DestroyCollider(c);
     c.rigidbody_ = target;
-    b2Body* body = target ? target->body_ : nullptr;
+    PhysicsBody* body = target ? target->body_ : nullptr;
     if (!body) {
         b2BodyDef def;
         def.type = b2_staticBody;
         const Vec3 p = c.transform().position();
         def.position = {p.x, p.y};
         def.angle = c.transform().rotation() * Mathf::Deg2Rad;
-        c.ownBody_ = world_->CreateBody(&def);
+        c.ownBody_ = Handle(native_->world.CreateBody(&def));
         body = c.ownBody_;
     }
-    c.BuildShape(*body, c.fixture_, 1.0f);
-    if (c.fixture_) {
-        c.fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
-        c.fixture_->SetSensor(c.isTrigger);
-        c.fixture_->SetFriction(c.friction);
-        c.fixture_->SetRestitution(c.bounciness);
+    c.fixture_ = c.BuildShape(*body, 1.0f);
+    if (b2Fixture* fixture = Box2D(c.fixture_)) {
+        fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
+        fixture->SetSensor(c.isTrigger);
+        fixture->SetFriction(c.friction);
+        fixture->SetRestitution(c.bounciness);
         b2Filter filter;
         filter.categoryBits = c.categoryBits;
         filter.maskBits = c.maskBits;
-        c.fixture_->SetFilterData(filter);
+        fixture->SetFilterData(filter);
     }
     c.dirty_ = false;
     if (target && target->bodyType != BodyType::Static) {
         // The body's mass is a setting, not a result of the shapes' areas.
         b2MassData mass;
-        target->body_->ResetMassData();
-        target->body_->GetMassData(&mass);
+        b2Body* targetBody = Box2D(target->body_);
+        targetBody->ResetMassData();
+        targetBody->GetMassData(&mass);
         const float wanted = target->bodyType == BodyType::Kinematic ? kKinematicMass : std::max(target->mass, 1e-4f);
         const float factor = mass.mass > 0.0f ? wanted / mass.mass : 1.0f;
         mass.mass = wanted;
         mass.I = mass.I > 0.0f ? mass.I * factor : wanted * 0.1f;
-        target->body_->SetMassData(&mass);
+        targetBody->SetMassData(&mass);
     }
 }
 
 void PhysicsWorld::DestroyCollider(Collider& c) {
-    if (c.fixture_) {
-        b2Body* body = c.fixture_->GetBody();
-        body->DestroyFixture(c.fixture_);
+    if (b2Fixture* fixture = Box2D(c.fixture_)) {
+        fixture->GetBody()->DestroyFixture(fixture);
         c.fixture_ = nullptr;
     }
     if (c.ownBody_) {
-        world_->DestroyBody(c.ownBody_);
+        native_->world.DestroyBody(Box2D(c.ownBody_));
         c.ownBody_ = nullptr;
     }
     c.rigidbody_ = nullptr;
@@ -225,34 +221,35 @@ void PhysicsWorld::BuildJoint(HingeJoint2D& j) {
     auto* own = j.GetComponent<Rigidbody2D>();
     if (!own || !own->body_) return;
     Rigidbody2D* connected = j.connected_.Get();
-    b2Body* other = connected && connected->body_ ? connected->body_ : ground_;
+    b2Body* ownBody = Box2D(own->body_);
+    b2Body* other = connected && connected->body_ ? Box2D(connected->body_) : native_->ground;
 
     const Vec3 scale = j.transform().lossyScale();
     b2RevoluteJointDef def;
-    def.bodyA = own->body_;
+    def.bodyA = ownBody;
     def.bodyB = other;
     def.localAnchorA = {j.anchor.x * scale.x, j.anchor.y * scale.y};
     if (j.autoConfigureConnectedAnchor) {
-        const b2Vec2 world = own->body_->GetWorldPoint(def.localAnchorA);
+        const b2Vec2 world = ownBody->GetWorldPoint(def.localAnchorA);
         def.localAnchorB = other->GetLocalPoint(world);
         j.connectedAnchor = FromB2(def.localAnchorB);
-    } else if (other == ground_) {
+    } else if (other == native_->ground) {
         def.localAnchorB = ToB2(j.connectedAnchor);
     } else {
         const Vec3 otherScale = connected->transform().lossyScale();
         def.localAnchorB = {j.connectedAnchor.x * otherScale.x, j.connectedAnchor.y * otherScale.y};
     }
-    def.referenceAngle = other->GetAngle() - own->body_->GetAngle();
+    def.referenceAngle = other->GetAngle() - ownBody->GetAngle();
     def.collideConnected = j.enableCollision;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&j);
-    j.joint_ = world_->CreateJoint(&def);
+    j.joint_ = Handle(native_->world.CreateJoint(&def));
     j.dirty_ = false;
-    own->body_->SetAwake(true);
+    ownBody->SetAwake(true);
 }
 
 void PhysicsWorld::DestroyJoint(HingeJoint2D& j) {
     if (!j.joint_) return;
-    world_->DestroyJoint(j.joint_);
+    native_->world.DestroyJoint(Box2D(j.joint_));
     j.joint_ = nullptr;
 }
 
@@ -268,7 +265,7 @@ void PhysicsWorld::Build() {
 
 void PhysicsWorld::SyncFromTransforms() {
     for (Rigidbody2D* rb : bodies_) {
-        b2Body* body = rb->body_;
+        b2Body* body = Box2D(rb->body_);
         if (!body) continue;
         const Vec3 p = rb->transform().position();
         const float r = rb->transform().rotation();
@@ -290,18 +287,19 @@ void PhysicsWorld::SyncFromTransforms() {
         rb->pendingTorque_ = 0.0f;
     }
     for (Collider* c : colliders_) {
-        if (!c->ownBody_) continue;
+        b2Body* own = Box2D(c->ownBody_);
+        if (!own) continue;
         const Vec3 p = c->transform().position();
         const float r = c->transform().rotation() * Mathf::Deg2Rad;
-        const b2Vec2 at = c->ownBody_->GetPosition();
-        if (at.x != p.x || at.y != p.y || c->ownBody_->GetAngle() != r) c->ownBody_->SetTransform({p.x, p.y}, r);
+        const b2Vec2 at = own->GetPosition();
+        if (at.x != p.x || at.y != p.y || own->GetAngle() != r) own->SetTransform({p.x, p.y}, r);
     }
 }
 
 void PhysicsWorld::SyncToTransforms() {
     const float dt = Time::kFixedDeltaTime;
     for (Rigidbody2D* rb : bodies_) {
-        b2Body* body = rb->body_;
+        b2Body* body = Box2D(rb->body_);
         if (!body || rb->bodyType == BodyType::Static) continue;
         b2Vec2 p = body->GetPosition();
         float angle = body->GetAngle();
@@ -360,7 +358,7 @@ void PhysicsWorld::ReportTriggers() {
 void PhysicsWorld::PhysicsStep(float dt) {
     Build();
     SyncFromTransforms();
-    world_->Step(dt, 8, 3);
+    native_->world.Step(dt, 8, 3);
     SyncToTransforms();
     ReportTriggers();
     Build();

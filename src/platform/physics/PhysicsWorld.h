@@ -7,16 +7,13 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
-class b2World;
-class b2Body;
-
 namespace Engine {
 
 class Collider;
 class HingeJoint2D;
 class Rigidbody2D;
 
-// The scene's Box2D world. Each physics step: bodies whose transforms moved are teleported, pending
+// The scene's physics world (Box2D underneath). Each physics step: bodies whose transforms moved are teleported, pending
 // forces applied, the world stepped, dynamic poses written back, then "trigger entered" reported to
 // the components of both objects (after the step, so handlers may change anything).
 class PhysicsWorld : public SceneSystem {
@@ -29,7 +26,10 @@ public:
     // The world of the current scene (created on first use).
     static PhysicsWorld& Of(Scene& scene) { return scene.System<PhysicsWorld>(); }
 
-    b2World& world() { return *world_; }
+    // The world's own objects (defined in Box2DHandles.h, for the physics sources and benchmarks).
+    struct Native;
+    Native& native() { return *native_; }
+
     void PhysicsStep(float dt) override;
     void OnComponentDestroyed(Component& component) override;
 
@@ -61,9 +61,8 @@ private:
     void ReportTriggers();
 
     Scene& scene_;
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Native> native_;
     std::unique_ptr<Listener> listener_;
-    b2Body* ground_ = nullptr;  // the fixed point of joints without a connected body
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<HingeJoint2D*> joints_;

@@ -1,8 +1,6 @@
 #include "platform/physics/Rigidbody2D.h"
 
-#include <box2d/box2d.h>
-
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Box2DHandles.h"
 
 namespace Engine {
 
@@ -29,34 +27,34 @@ void Rigidbody2D::SetBodyType(BodyType type) {
 void Rigidbody2D::SetGravityScale(float scale) {
     gravityScale = scale;
     if (body_ && bodyType == BodyType::Dynamic) {
-        body_->SetGravityScale(scale);
-        body_->SetAwake(true);
+        Box2D(body_)->SetGravityScale(scale);
+        Box2D(body_)->SetAwake(true);
     }
 }
 
 void Rigidbody2D::SetConstraints(uint32_t flags) {
     constraints = flags;
-    if (body_) body_->SetFixedRotation((flags & kFreezeRotation) != 0);
+    if (body_) Box2D(body_)->SetFixedRotation((flags & kFreezeRotation) != 0);
 }
 
 Vec2 Rigidbody2D::velocity() const {
     if (bodyType == BodyType::Kinematic || !body_) return kinematicVelocity_;
-    const b2Vec2 v = body_->GetLinearVelocity();
+    const b2Vec2 v = Box2D(body_)->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     kinematicVelocity_ = v;
     if (body_ && bodyType != BodyType::Static) {
-        body_->SetLinearVelocity({v.x, v.y});
-        body_->SetAwake(true);
+        Box2D(body_)->SetLinearVelocity({v.x, v.y});
+        Box2D(body_)->SetAwake(true);
     }
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
+float Rigidbody2D::angularVelocity() const { return body_ ? Box2D(body_)->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (body_ && bodyType == BodyType::Dynamic) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    if (body_ && bodyType == BodyType::Dynamic) Box2D(body_)->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
@@ -64,7 +62,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
     if (mode == ForceMode::Force) {
         pendingForce_ += force;
     } else if (body_) {
-        body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+        Box2D(body_)->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     }
 }
 
@@ -73,10 +71,10 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
     if (mode == ForceMode::Force) {
         pendingTorque_ += torque;
     } else if (body_) {
-        body_->ApplyAngularImpulse(torque, true);
+        Box2D(body_)->ApplyAngularImpulse(torque, true);
     }
 }
 
-bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::isAwake() const { return body_ && Box2D(body_)->IsAwake(); }
 
 }  // namespace Engine

@@ -3,9 +3,9 @@
 #include "platform/scene/Component.h"
 #include "platform/base/Math.h"
 
-class b2Body;
-
 namespace Engine {
+
+struct PhysicsBody;  // the world's body behind a Rigidbody2D or a collider (physics sources only)
 
 enum class BodyType { Dynamic, Kinematic, Static };
 enum class ForceMode { Force, Impulse };
@@ -51,7 +51,6 @@ public:
     void AddTorque(float torque, ForceMode mode = ForceMode::Force);
 
     bool isAwake() const;
-    b2Body* body() const { return body_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,7 +59,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
-    b2Body* body_ = nullptr;
+    PhysicsBody* body_ = nullptr;
     Vec2 pendingForce_;
     float pendingTorque_ = 0.0f;
     Vec2 kinematicVelocity_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/drawing/TextTextures.h"
 #include "platform/device/Device.h"
 #include "platform/drawing/Fonts.h"
 #include "platform/scene/GameObject.h"

@@ -6,7 +6,7 @@
 
 #include "platform/drawing/Drawable.h"
 #include "platform/base/Math.h"
-#include "platform/drawing/TextTextures.h"
+#include "platform/drawing/TextLayout.h"
 
 namespace Engine {
 class Scene;

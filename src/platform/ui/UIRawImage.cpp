@@ -14,7 +14,8 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01
 void RawImage::DrawGraphic(const GraphicDraw& draw) {
     const Color color = DrawnColor(draw.alpha);
     if (color.a <= 0.0f || draw.rect.width <= 0.0f || draw.rect.height <= 0.0f) return;
-    SDL_Texture* texture = source_ ? source_(draw.context) : texture_;
+    // The renderer's textures are SDL's; the opaque handle only keeps SDL out of the header.
+    SDL_Texture* texture = reinterpret_cast<SDL_Texture*>(source_ ? source_(draw.context) : texture_);
     if (!texture && !source_ && !sprite_.empty()) texture = draw.context.SpriteTexture(sprite_, draw.rect.width, draw.rect.height);
     if (!texture) return;
     int w = 0;

@@ -5,7 +5,10 @@
 #include "platform/drawing/Sprite.h"
 #include "platform/ui/UIGraphic.h"
 
-struct SDL_Texture;
+namespace Engine {
+// A texture of the renderer that draws the canvas (opaque outside the drawing sources).
+struct Texture;
+}  // namespace Engine
 
 namespace Engine::UI {
 
@@ -17,13 +20,13 @@ public:
     // Asked for the texture each time the image is drawn, with the context it is drawn with, so that
     // a producer can make or update its texture for that renderer. It keeps the texture; nullptr
     // shows nothing this frame.
-    using TextureSource = std::function<SDL_Texture*(RenderContext&)>;
+    using TextureSource = std::function<Texture*(RenderContext&)>;
 
     RawImage() : Graphic(true) {}
 
     // Not owned; it must belong to the renderer that draws the canvas and outlive its use here.
-    SDL_Texture* texture() const { return texture_; }
-    void SetTexture(SDL_Texture* texture) { texture_ = texture; }
+    Texture* texture() const { return texture_; }
+    void SetTexture(Texture* texture) { texture_ = texture; }
     void SetTextureSource(TextureSource source) { source_ = std::move(source); }
     const Sprite& sprite() const { return sprite_; }
     void SetSprite(const Sprite& sprite) { sprite_ = sprite; }
@@ -34,7 +37,7 @@ public:
     void DrawGraphic(const GraphicDraw& draw) override;
 
 private:
-    SDL_Texture* texture_ = nullptr;
+    Texture* texture_ = nullptr;
     TextureSource source_;
     Sprite sprite_;
     RectF uvRect_{0.0f, 0.0f, 1.0f, 1.0f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drawing/TextTextures.h"
 #include "platform/drawing/Fonts.h"
 
 namespace Engine::UI {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/drawing/TextTextures.h"
+#include "platform/drawing/TextLayout.h"
 #include "platform/ui/UIGraphic.h"
 
 namespace Engine::UI {
