@@ -17,6 +17,7 @@
 #include "economy/OfflineEarningTimer.h"
 #include "economy/SaveData.h"
 #include "economy/Upgrade.h"
+#include "economy/Wallet.h"
 #include "fish/BaitScript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Tuning.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
@@ -14,8 +15,8 @@
 using namespace Engine;
 
 namespace {
-constexpr float kReloadDelay = 2.0f;
-constexpr float kBannerDelay = 1.0f;
+constexpr float kReloadDelay = Tuning::Ads::kReloadDelay;
+constexpr float kBannerDelay = Tuning::Ads::kBannerDelay;
 constexpr size_t kSdkKeyLength = 86;
 
 void Run(const OruAdsManager::Callback& callback) {
@@ -36,6 +37,13 @@ void OruAdsManager::SdkKey(std::string key) {
     sdkKey_ = keyValid_ ? std::move(key) : std::string();
     if (!keyValid_)
         Log::Warning("OruAdsManager: the ads SDK key is missing or malformed (86 URL-safe characters expected); ads are off");
+}
+
+void OruAdsManager::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("sdk", sdk);
+    wiring.Need("adCanvasGO", adCanvasGO);
+    wiring.Need("fakeAdevertButton", fakeAdevertButton);
+    wiring.Need("fakeAdevertText", fakeAdevertText);
 }
 
 void OruAdsManager::Awake() {

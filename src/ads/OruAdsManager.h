@@ -5,6 +5,7 @@
 
 #include "platform/sdk/AdsSdk.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class GameObject;
@@ -19,7 +20,7 @@ class Text;
 // callbacks: exactly one of a rewarded request's completed / not-completed callbacks runs when the
 // ad is shown or refused. Development builds show no ad: the result is granted at once and a
 // placeholder canvas stands in for the ad.
-class OruAdsManager : public Engine::Component {
+class OruAdsManager : public Engine::Component, public Engine::Wiring::Linked {
 public:
     using Callback = std::function<void()>;
 
@@ -83,6 +84,8 @@ public:
     void OnRewardedAdDismissedEvent(const std::string& adUnitId);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const std::string& label, int amount);
     void OnRewardedAdClickedEvent(const std::string& adUnitId);
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Awake() override;
     void Start() override;

@@ -10,14 +10,21 @@
 
 using namespace Engine;
 
+void DragScript::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("bait", bait);
+    wiring.Need("line", line);
+    wiring.Need("linerend", linerend);
+    wiring.Need("baitScript", baitScript);
+    wiring.Need("moveScp", moveScp);
+}
+
 void DragScript::Update() {
-    if (moveScp && moveScp->HOOK_STATE == "caughting") dragHook();
+    if (moveScp->HOOK_STATE == "caughting") dragHook();
 }
 
 void DragScript::LateUpdate() { clampHook(); }
 
 void DragScript::dragHook() {
-    if (!bait || !baitScript) return;
     Transform& b = bait->transform();
     auto alongOwnX = [&b](float distance) {
         const float rad = b.rotation() * Mathf::Deg2Rad;
@@ -26,16 +33,14 @@ void DragScript::dragHook() {
     if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Moved &&
         baitScript->catchCount < baitScript->maxCatch)
         alongOwnX(Time::deltaTime() * speed * Input::GetTouch(0).deltaPosition.x);
-    if (baitScript->catchCount == baitScript->maxCatch && linerend) alongOwnX(linerend->GetPosition(0).x + 0.08f);
-    if (linerend) {
-        const Vec3 at = b.position();
-        linerend->SetPosition(1, {at.x - 0.08f, at.y + 0.1f, 1.0f});
-    }
+    if (baitScript->catchCount == baitScript->maxCatch) alongOwnX(linerend->GetPosition(0).x + 0.08f);
+    const Vec3 at = b.position();
+    linerend->SetPosition(1, {at.x - 0.08f, at.y + 0.1f, 1.0f});
 }
 
 void DragScript::clampHook() {
     Camera* camera = Camera::main();
-    if (!bait || !camera) return;
+    if (!camera) return;
     Transform& b = bait->transform();
     const Vec3 at = b.position();
     const Vec2 viewport = camera->WorldToViewportPoint(at);

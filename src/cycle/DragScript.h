@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Tuning.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Wiring.h"
 #include "platform/base/Math.h"
 
 namespace Engine {
@@ -11,15 +13,18 @@ class BaitScript;
 class MoveScript;
 
 // Steers the bait sideways with the first finger while the hook rises, and keeps it in view.
-class DragScript : public Engine::Component {
+class DragScript : public Engine::Component, public Engine::Wiring::Linked {
 public:
+    // Partners, handed over by the builder.
     Engine::GameObject* bait = nullptr;
     Engine::GameObject* line = nullptr;
     Engine::LineRenderer* linerend = nullptr;
     BaitScript* baitScript = nullptr;
     MoveScript* moveScp = nullptr;
-    float speed = 0.6f;  // world units per (second × screen pixel of finger movement)
+    float speed = Tuning::Steering::kGain;  // world units per (second × screen pixel of finger movement)
     Engine::Vec3 touchScreen;
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void dragHook();
     void clampHook();

@@ -3,9 +3,9 @@
 #include "platform/scene/GameObject.h"
 
 void FollowScript::Start() {
-    if (hook) offset = transform().position().y - hook->transform().position().y;
+    offset = transform().position().y - hook->transform().position().y;
 }
 
 void FollowScript::Update() {
-    if (hook) transform().SetPosition({0.0f, hook->transform().position().y + offset, -10.0f});
+    transform().SetPosition({0.0f, hook->transform().position().y + offset, -10.0f});
 }

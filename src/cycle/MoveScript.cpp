@@ -2,37 +2,64 @@
 
 #include <cmath>
 
+#include "core/Tuning.h"
 #include "cycle/IHookPayout.h"
 #include "cycle/RotatingBar.h"
 #include "fish/BaitScript.h"
 #include "fish/FishCleaner.h"
 #include "fish/FishZoneActivator.h"
-#include "platform/drawing/Animator.h"
-#include "platform/scene/GameObject.h"
-#include "platform/physics/HingeJoint2D.h"
-#include "platform/drawing/LineRenderer.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/base/Random.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/scene/Scene.h"
+#include "platform/drawing/Animator.h"
+#include "platform/drawing/LineRenderer.h"
 #include "platform/drawing/TextLabel.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
 using namespace Engine;
+namespace Hook = Tuning::Hook;
 
 namespace {
 // The zone container is laid out for lines up to this long; deeper casts stretch it.
 constexpr float kZoneLayoutDepth = 250.0f;
+// Where the rig rests at the surface, in the hook's and its children's own space.
+constexpr Vec3 kHookAtRest{0.0f, 0.0f, -0.2130866f};
+constexpr Vec3 kLineAtRest{0.0f, 0.0f, 0.2130866f};
+constexpr Vec3 kBaitAtRest{0.0f, 0.2f, 0.0f};
+// The bubble trail streams below the hook on the way down and above it on the way up.
+constexpr Vec3 kBubblesDown{0.0f, -8.0f, -5.0f};
+constexpr Vec3 kBubblesUp{0.0f, 8.0f, -5.0f};
 
-void SetLabelAlpha(const Ref<TextLabel>& label, float alpha) {
-    if (!label) return;
-    Color c = label->color();
+template <class Coloured>
+void SetAlpha(Coloured& target, float alpha) {
+    Color c = target.color();
     c.a = alpha;
-    label->SetColor(c);
+    target.SetColor(c);
 }
 }  // namespace
+
+void MoveScript::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("bait", bait);
+    wiring.Need("baitScript", baitScript);
+    wiring.Need("baitDepthText", baitDepthText);
+    wiring.Need("line", line);
+    wiring.Need("linerend", linerend);
+    wiring.Need("rotatingBar", rotatingBar);
+    wiring.Need("character", character);
+    wiring.Need("fishZone", fishZone);
+    wiring.Need("zones", zones);
+    wiring.Need("bubbles", bubbles);
+    wiring.Need("CatchedBar", CatchedBar);
+    wiring.Need("fishImage", fishImage);
+    wiring.Need("numberText", numberText);
+    wiring.Need("payout", payout);
+}
 
 void MoveScript::Awake() {
     HOOK_STATE = "idle";
@@ -46,8 +73,8 @@ void MoveScript::OnDestroy() {
 
 void MoveScript::Start() {
     initialCaught = caughtspeed;
-    initialSpeed = 15.0f;
-    speed = 15.0f;
+    initialSpeed = Hook::kSinkStartSpeed;
+    speed = Hook::kSinkStartSpeed;
     slowingDown = true;
     showDepth = true;
 }
@@ -59,14 +86,14 @@ void MoveScript::Init(int length) {
 }
 
 void MoveScript::StretchZones() {
-    if (!fishZone || -depth <= kZoneLayoutDepth) return;
+    if (-depth <= kZoneLayoutDepth) return;
     Vec3 scale = fishZone->transform().localScale();
     scale.y = -depth;
     fishZone->transform().SetLocalScale(scale);
 }
 
 bool MoveScript::ReadyToThrow() const {
-    return HOOK_STATE == "idle" && !(payout && payout->IsTakingCatch()) && (!rotatingBar || rotatingBar->rotate);
+    return HOOK_STATE == "idle" && !payout->IsTakingCatch() && rotatingBar->rotate;
 }
 
 void MoveScript::updateLength(int length) {
@@ -78,37 +105,37 @@ void MoveScript::addLengthByRotatingBar(int length) {
     depth -= static_cast<float>(length);
     StretchZones();
     // Only a cast bonus switches zones on, so the deeper target may reach new ones.
-    if (zones) zones->ActivateZones(depth);
+    zones->ActivateZones(depth);
 }
 
-void MoveScript::SetDownBubble() {
-    if (bubbles) bubbles->SetLocalPosition({0.0f, -8.0f, -5.0f});
-}
+void MoveScript::SetDownBubble() { bubbles->SetLocalPosition(kBubblesDown); }
 
-void MoveScript::SetUpBubble() {
-    if (bubbles) bubbles->SetLocalPosition({0.0f, 8.0f, -5.0f});
-}
+void MoveScript::SetUpBubble() { bubbles->SetLocalPosition(kBubblesUp); }
 
 void MoveScript::slowDownHook() {
-    if (!isSlowDownHook || speed < 50.0f || HOOK_STATE != "throwing") return;
+    if (!isSlowDownHook || speed < Hook::kBrakeFromSpeed || HOOK_STATE != "throwing") return;
     const float d = tempHookDistanceToTarget;
-    if (d > 150.0f && d <= 200.0f) speed -= 15.0f;
-    else if (d > 100.0f && d <= 150.0f) speed -= 25.0f;
-    else if (d > 50.0f && d <= 100.0f) speed -= 35.0f;
-    else if (d > 20.0f && d <= 50.0f) speed -= 50.0f;
-    else if (d < 20.0f) speed -= 55.0f;
-    if (speed < 20.0f) speed = 20.0f;
+    if (d < Hook::kFinalBrakeWithin) {
+        speed -= Hook::kFinalBrake;
+    } else {
+        for (const Hook::Brake& brake : Hook::kBrakes)
+            if (d > brake.above && d <= brake.upTo) {
+                speed -= brake.cut;
+                break;
+            }
+    }
+    if (speed < Hook::kSlowestSink) speed = Hook::kSlowestSink;
 }
 
 void MoveScript::FixedUpdate() {
     tempHookDistanceToTarget = std::fabs(currentHookDepth - depth);
-    if (tempHookDistanceToTarget < 20.0f && showDepth) {
-        if (baitDepthText) StartRoutine(FadeTextToFullAlpha(1.0f, baitDepthText));
+    if (tempHookDistanceToTarget < Hook::kDepthLabelWithin && showDepth) {
+        FadeTextToFullAlpha(Hook::kDepthLabelFade, baitDepthText);
         showDepth = false;
     }
     if (HOOK_STATE != "throwing") return;
-    if (!isStarting) StartRoutine(FadeObjectToFullAlpha(1.0f));
-    speed += 2.0f;
+    if (!isStarting) FadeObjectToFullAlpha(Hook::kCatchCounterFade);
+    speed += Hook::kSinkAcceleration;
     isSlowDownHook = true;
     slowDownHook();
     if (transform().position().y > depth) {
@@ -121,20 +148,17 @@ void MoveScript::FixedUpdate() {
 }
 
 void MoveScript::Update() {
-    if (numberText && baitScript)
-        numberText->SetText(std::to_string(baitScript->catchCount) + "/" + std::to_string(baitScript->maxCatch));
+    numberText->SetText(std::to_string(baitScript->catchCount) + "/" + std::to_string(baitScript->maxCatch));
     const Vec3 hook = transform().position();
     currentHookDepth = hook.y;
-    if (baitDepthText) baitDepthText->SetText(std::to_string(static_cast<long long>(std::trunc(std::fabs(hook.y)))) + "m");
+    baitDepthText->SetText(std::to_string(static_cast<long long>(std::trunc(std::fabs(hook.y)))) + "m");
     if (HOOK_STATE == "caughting") Rise();
-    if (linerend) {
-        const Vec3 now = transform().position();
-        linerend->SetPosition(1, {now.x - 0.08f, now.y + 0.1f, 1.0f});
-    }
+    // The line's end follows the hook; the bait's steering may draw it at the bait instead.
+    const Vec3 now = transform().position();
+    linerend->SetPosition(1, {now.x - 0.08f, now.y + 0.1f, 1.0f});
 }
 
 void MoveScript::PlaceCatch(float yOffset, bool pull) {
-    if (!baitScript || !bait) return;
     const float baitX = bait->transform().position().x;
     const float hookY = transform().position().y;
     for (auto& ref : baitScript->Catched) {
@@ -143,37 +167,37 @@ void MoveScript::PlaceCatch(float yOffset, bool pull) {
         fish->transform().SetPosition({baitX, hookY + yOffset, 0.0f});
         if (pull)
             if (auto* rb = fish->GetComponent<Rigidbody2D>())
-                rb->AddForce({static_cast<float>(Random::Range(-500, 500)), 500.0f});
+                rb->AddForce({static_cast<float>(Random::Range(-Hook::kPullSway, Hook::kPullSway)), Hook::kPullLift});
     }
 }
 
 void MoveScript::Rise() {
     if (isStartLine) {
         SetUpBubble();
-        if (rotatingBar) rotatingBar->StopLineSound();
+        rotatingBar->StopLineSound();
         isStartLine = false;
     }
     if (!timeOut) {
         timer += Time::deltaTime();
-        if (timer <= 0.5f) return;
+        if (timer <= Hook::kBottomPause) return;
         timeOut = true;
     }
     const float y = transform().position().y;
-    const int caught = baitScript ? baitScript->catchCount : 0;
-    const int limit = baitScript ? baitScript->maxCatch : 0;
+    const int caught = baitScript->catchCount;
+    const int limit = baitScript->maxCatch;
     const float dt = Time::deltaTime();
     if (y < 0.0f && caught < limit) {
-        if (y <= -20.0f) {
+        if (y <= Hook::kSlowRiseBelow) {
             transform().Translate({0.0f, caughtspeed * dt, 0.0f});
             PlaceCatch(-0.1f, false);
         } else {
-            caughtspeed += 2.0f;
+            caughtspeed += Hook::kRiseAcceleration;
             transform().Translate({0.0f, caughtspeed * dt, 0.0f});
             PlaceCatch(0.0f, false);
         }
     } else if (y < 0.0f && caught == limit) {
         if (slowingDown && !alreadyWait) {
-            caughtspeed -= 0.3f;
+            caughtspeed -= Hook::kFullHookBrake;
             if (caughtspeed <= 0.0f) {
                 caughtspeed = 0.0f;
                 StartRoutine(waitBeforeUp());
@@ -181,7 +205,7 @@ void MoveScript::Rise() {
             transform().Translate({0.0f, caughtspeed * dt, 0.0f});
             PlaceCatch(0.0f, false);
         } else {
-            caughtspeed += 2.0f;
+            caughtspeed += Hook::kRiseAcceleration;
             transform().Translate({0.0f, caughtspeed * dt, 0.0f});
             PlaceCatch(0.0f, true);
         }
@@ -194,13 +218,14 @@ void MoveScript::EndCycle() {
     for (HingeJoint2D* joint : PhysicsWorld::Of(scene()).ActiveHingeJoints()) {
         Rigidbody2D* body = joint->connectedBody();
         if (&joint->gameObject() != bait || !body) continue;
-        body->SetGravityScale(10.0f);
-        body->AddForce({static_cast<float>(Random::Range(-50, 50)), 300.0f}, ForceMode::Impulse);
+        body->SetGravityScale(Hook::kReleaseGravity);
+        body->AddForce({static_cast<float>(Random::Range(-Hook::kReleaseSway, Hook::kReleaseSway)), Hook::kReleaseLift},
+                       ForceMode::Impulse);
         joint->SetConnectedBody(nullptr);
     }
-    if (!isStartingZero) StartRoutine(FadeObjectToZeroAlpha(1.0f));
+    if (!isStartingZero) FadeObjectToZeroAlpha(Hook::kCatchCounterFade);
     HOOK_STATE = "idle";
-    if (rotatingBar) rotatingBar->StopLineSound();
+    rotatingBar->StopLineSound();
 
     isStartLine = true;
     timeOut = false;
@@ -210,82 +235,51 @@ void MoveScript::EndCycle() {
     isSlowDownHook = false;
     depth = -static_cast<float>(lineLength);
 
-    transform().SetPosition({0.0f, 0.0f, -0.2130866f});
+    transform().SetPosition(kHookAtRest);
     transform().SetRotation(0.0f);
-    if (line) {
-        line->transform().SetLocalPosition({0.0f, 0.0f, 0.2130866f});
-        line->transform().SetLocalRotation(0.0f);
-    }
-    if (bait) {
-        bait->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
-        bait->transform().SetLocalRotation(0.0f);
-    }
+    line->transform().SetLocalPosition(kLineAtRest);
+    line->transform().SetLocalRotation(0.0f);
+    bait->transform().SetLocalPosition(kBaitAtRest);
+    bait->transform().SetLocalRotation(0.0f);
     slowingDown = true;
     alreadyWait = false;
-    if (character)
-        if (auto* animator = character->GetComponent<Animator>()) animator->Play("CharacterCaught");
-    if (rotatingBar) rotatingBar->StartRiver();
+    if (auto* animator = character->GetComponent<Animator>()) animator->Play("CharacterCaught");
+    rotatingBar->StartRiver();
     showDepth = true;
-    if (payout) payout->OnHookSurfaced();
+    payout->OnHookSurfaced();
 }
 
 Routine MoveScript::waitBeforeUp() {
-    co_await WaitForSeconds{0.2};
+    co_await WaitForSeconds{Hook::kFullHookWait};
     slowingDown = false;
     alreadyWait = true;
 }
 
-float MoveScript::CatchBarAlpha() const { return fishImage ? fishImage->color().a : 1.0f; }
-
-void MoveScript::SetCatchBarAlpha(float alpha) {
-    if (fishImage) {
-        Color c = fishImage->color();
-        c.a = alpha;
-        fishImage->SetColor(c);
-    }
-    if (numberText) {
-        Color c = numberText->color();
-        c.a = alpha;
-        numberText->SetColor(c);
-    }
+void MoveScript::FadeCatchCounter(float to, float t, bool MoveScript::*running) {
+    this->*running = true;
+    SetAlpha(*fishImage, 1.0f - to);
+    SetAlpha(*numberText, 1.0f - to);
+    Tweens::Alpha(*numberText, to, t).SetEase(Ease::Linear);
+    Tweens::Alpha(*fishImage, to, t).SetEase(Ease::Linear).OnComplete([self = Ref<MoveScript>(this), running] {
+        if (self) self.Get()->*running = false;
+    });
 }
 
-Routine MoveScript::FadeObjectToFullAlpha(float t) {
-    isStarting = true;
-    SetCatchBarAlpha(0.0f);
-    while (CatchBarAlpha() < 1.0f) {
-        SetCatchBarAlpha(std::min(1.0f, CatchBarAlpha() + Time::deltaTime() / t));
-        co_await NextFrame{};
-    }
-    isStarting = false;
+void MoveScript::FadeObjectToFullAlpha(float t) { FadeCatchCounter(1.0f, t, &MoveScript::isStarting); }
+
+void MoveScript::FadeObjectToZeroAlpha(float t) { FadeCatchCounter(0.0f, t, &MoveScript::isStartingZero); }
+
+void MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
+    SetAlpha(*label, 0.0f);
+    // Shown in full for a while, then gone again.
+    Tweens::Alpha(*label, 1.0f, t).SetEase(Ease::Linear).OnComplete([self = Ref<MoveScript>(this)] {
+        if (self)
+            self->Invoke("FadeTextToZeroAlpha", static_cast<float>(Hook::kDepthLabelHold),
+                         [self] { if (self) self->FadeTextToZeroAlpha(Hook::kDepthLabelFade, self->baitDepthText); });
+    });
 }
 
-Routine MoveScript::FadeObjectToZeroAlpha(float t) {
-    isStartingZero = true;
-    SetCatchBarAlpha(1.0f);
-    while (CatchBarAlpha() > 0.0f) {
-        SetCatchBarAlpha(std::max(0.0f, CatchBarAlpha() - Time::deltaTime() / t));
-        co_await NextFrame{};
-    }
-    isStartingZero = false;
-}
-
-Routine MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
-    Ref<TextLabel> ref(label);
-    SetLabelAlpha(ref, 0.0f);
-    while (ref && ref->color().a < 1.0f) {
-        SetLabelAlpha(ref, std::min(1.0f, ref->color().a + Time::deltaTime() / t));
-        co_await NextFrame{};
-    }
-    co_await WaitForSeconds{2.0};
-    StartRoutine(FadeTextToZeroAlpha(1.0f, baitDepthText));
-}
-
-Routine MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
-    Ref<TextLabel> ref(label);
-    SetLabelAlpha(ref, 1.0f);
-    while (ref && ref->color().a > 0.0f) {
-        SetLabelAlpha(ref, std::max(0.0f, ref->color().a - Time::deltaTime() / t));
-        co_await NextFrame{};
-    }
+void MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
+    SetAlpha(*label, 1.0f);
+    Tweens::Alpha(*label, 0.0f, t).SetEase(Ease::Linear);
 }

@@ -4,12 +4,10 @@
 
 #include "fish/IHook.h"
 #include "platform/scene/Component.h"
-#include "platform/base/Math.h"
-#include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
-class Animator;
 class GameObject;
 class LineRenderer;
 class TextLabel;
@@ -24,31 +22,37 @@ class FishZoneActivator;
 class IHookPayout;
 class RotatingBar;
 
-// The controller of one fishing cycle, on the hook: sinks it to the target depth, pauses, reels it
-// back up while the bait collects fish, shakes the catch loose at the surface, resets the rig and
-// hands over to the payout.
-class MoveScript : public Engine::Component, public IHook {
+// The controller of one fishing cycle, on the hook. It owns the hook state and moves it (see
+// docs/architecture.md): "throwing" sinks the hook to the target depth in the physics steps,
+// "caughting" pauses at the bottom and reels it up in the frames while the bait collects fish, and
+// at the surface the catch is shaken loose, the rig reset and the payout told that the hook has
+// surfaced. The casting bar (or the angler) starts a throw.
+class MoveScript : public Engine::Component, public IHook, public Engine::Wiring::Linked {
 public:
     static inline MoveScript* instance = nullptr;
 
-    std::string HOOK_STATE = "idle";
-    int lineLength = 0;            // metres, the line-length upgrade's value
-    float depth = 0.0f;            // target y, negative: −lineLength − the cast bonus
-    float speed = 15.0f;           // sinking speed, m/s
+    std::string HOOK_STATE = "idle";  // "idle", "throwing" or "caughting"
+
+    // The cycle's motion.
+    int lineLength = 0;                 // metres, the line-length upgrade's value
+    float depth = 0.0f;                 // target y, negative: −lineLength − the cast bonus
+    float speed = 15.0f;                // sinking speed, m/s
     float initialSpeed = 15.0f;
-    float caughtspeed = 1.5f;      // rising speed, m/s; the scene sets the starting value
+    float caughtspeed = 1.5f;           // rising speed, m/s; the scene sets the starting value
     float initialCaught = 1.5f;
-    float currentHookDepth = 0.0f;
+    float currentHookDepth = 0.0f;      // the hook's y, every frame
     float tempHookDistanceToTarget = 0.0f;
-    bool isSlowDownHook = false;
-    float timer = 0.0f;
-    bool timeOut = false;
-    bool slowingDown = true;
-    bool alreadyWait = false;
-    bool isStartLine = true;
-    bool showDepth = true;
-    bool isStarting = false;
-    bool isStartingZero = false;
+
+    // Where the cycle stands.
+    bool isSlowDownHook = false;  // the descent's brake is armed
+    float timer = 0.0f;           // seconds at the bottom
+    bool timeOut = false;         // the bottom pause is over
+    bool slowingDown = true;      // a full hook still brakes to a stop before the final pull
+    bool alreadyWait = false;     // the full hook's stop and wait are done
+    bool isStartLine = true;      // the first frame of "caughting" is still to come
+    bool showDepth = true;        // the depth label may still fade in this cycle
+    bool isStarting = false;      // the catch counter is fading in
+    bool isStartingZero = false;  // the catch counter is fading out
 
     // Partners and parts of the rig, handed over by the builder.
     Engine::GameObject* bait = nullptr;
@@ -57,36 +61,39 @@ public:
     Engine::GameObject* line = nullptr;
     Engine::LineRenderer* linerend = nullptr;
     RotatingBar* rotatingBar = nullptr;
-    Engine::GameObject* character = nullptr;
-    Engine::GameObject* fishZone = nullptr;  // the zones' container, stretched for long lines
-    FishZoneActivator* zones = nullptr;      // switches on the zones a cast bonus reaches
+    Engine::GameObject* character = nullptr;  // the angler, whose animator plays the catch
+    Engine::GameObject* fishZone = nullptr;   // the zones' container, stretched for long lines
+    FishZoneActivator* zones = nullptr;       // switches on the zones a cast bonus reaches
     Engine::Transform* bubbles = nullptr;
     Engine::GameObject* CatchedBar = nullptr;  // the catch counter: fishImage and numberText
     Engine::UI::Image* fishImage = nullptr;
     Engine::UI::Text* numberText = nullptr;
-    // What takes the catch at the surface (the payout, above the cycle).
-    IHookPayout* payout = nullptr;
+    IHookPayout* payout = nullptr;  // what takes the catch at the surface (the payout, above the cycle)
 
     // Game start, with the line length of the saved level.
     void Init(int length);
     // A new line length (a length upgrade).
     void updateLength(int length);
+    // A cast's bonus: a deeper target, which may switch more zones on.
     void addLengthByRotatingBar(int length);
-    float GetThrowDepth() const override { return depth; }
     void SetDownBubble();
     void SetUpBubble();
+    // The descent's brake, by the distance left to the target.
     void slowDownHook();
-
     Engine::Routine waitBeforeUp();
-    Engine::Routine FadeTextToFullAlpha(float t, Engine::TextLabel* label);
-    Engine::Routine FadeTextToZeroAlpha(float t, Engine::TextLabel* label);
-    Engine::Routine FadeObjectToFullAlpha(float t);
-    Engine::Routine FadeObjectToZeroAlpha(float t);
+    // The depth label and the catch counter fade in and out over `t` seconds.
+    void FadeTextToFullAlpha(float t, Engine::TextLabel* label);
+    void FadeTextToZeroAlpha(float t, Engine::TextLabel* label);
+    void FadeObjectToFullAlpha(float t);
+    void FadeObjectToZeroAlpha(float t);
 
     // A new throw may start: the hook is idle, its last catch is paid and the bar swings.
     bool ReadyToThrow() const;
 
     bool IsCatching() const override { return HOOK_STATE == "caughting"; }
+    float GetThrowDepth() const override { return depth; }
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Awake() override;
     void Start() override;
@@ -100,6 +107,5 @@ private:
     void Rise();
     void EndCycle();
     void PlaceCatch(float yOffset, bool pull);
-    void SetCatchBarAlpha(float alpha);
-    float CatchBarAlpha() const;
+    void FadeCatchCounter(float to, float t, bool MoveScript::*running);
 };

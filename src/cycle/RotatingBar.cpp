@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Tuning.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
 #include "cycle/Skies.h"
@@ -16,6 +17,26 @@
 #include "publisher/LocalizationService.h"
 
 using namespace Engine;
+namespace Cast = Tuning::Cast;
+
+void RotatingBar::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("lengthButton", lengthButton);
+    wiring.Need("strengthButton", strengthButton);
+    wiring.Need("earningsButton", earningsButton);
+    wiring.Need("btnOptions", btnOptions);
+    wiring.Need("btnTrophy", btnTrophy);
+    wiring.Need("textBar", textBar);
+    wiring.Need("ui", ui);
+    wiring.Need("money", money);
+    wiring.Need("moveScript", moveScript);
+    wiring.Need("hook", hook);
+    wiring.Need("baitscr", baitscr);
+    wiring.Need("sky", sky);
+    wiring.Need("source", source);
+    wiring.Need("sourceUnder", sourceUnder);
+    wiring.Need("sourceLine", sourceLine);
+    wiring.Need("sourceSplash", sourceSplash);
+}
 
 void RotatingBar::Update() {
     if (!rotate) return;
@@ -34,77 +55,73 @@ void RotatingBar::onStopRotating() {
     // tap would grade the frozen bar again and add its bonus twice.
     if (!rotate) return;
     Log::Info("throwing");
-    if (baitscr) baitscr->counter = 0;
+    baitscr->counter = 0;
     rotate = false;
     StopRiver();
+    // The promotion panel comes with the publisher's services; until then there is none to hide.
     for (GameObject* hidden : {money, lengthButton, strengthButton, earningsButton, btnOptions, panelPromo, btnTrophy})
         if (hidden) hidden->SetActive(false);
 
-    const float a = ReadAngle();
+    const float a = std::fabs(ReadAngle());
     auto* localization = Oru::Localization::LocalizationService::Instance();
     std::string result = " ";
     int bonus = 0;
-    if (a >= -15.0f && a <= 15.0f) {
-        result = localization->GetTextByKey(keyPerfect) + " +20m";
-        bonus = 20;
-    } else if ((a >= -30.0f && a < -15.0f) || (a > 15.0f && a <= 30.0f)) {
-        result = localization->GetTextByKey(keyGood) + " +5m";
-        bonus = 5;
+    if (a <= Cast::kPerfectWithin) {
+        bonus = Cast::kPerfectBonus;
+        result = localization->GetTextByKey(keyPerfect);
+    } else if (a <= Cast::kGoodWithin) {
+        bonus = Cast::kGoodBonus;
+        result = localization->GetTextByKey(keyGood);
     }
-    if (bonus > 0 && moveScript) moveScript->addLengthByRotatingBar(bonus);
-    if (textBar) {
-        if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
-        textBar->SetActive(true);
+    if (bonus > 0) {
+        result += " +" + std::to_string(bonus) + "m";
+        moveScript->addLengthByRotatingBar(bonus);
     }
+    if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
+    textBar->SetActive(true);
     CastCount::Add();
     StartRoutine(waiter());
 }
 
 Routine RotatingBar::waiter() {
-    float wait = 0.5f;
-    Animator* animator = nullptr;
-    if (moveScript && moveScript->character) animator = moveScript->character->GetComponent<Animator>();
+    // As long as the angler's throw clip, the last one of that name.
+    double wait = Cast::kThrowWithoutClip;
+    Animator* animator = moveScript->character->GetComponent<Animator>();
     if (animator) {
         animator->Play("CharacterThrowing");
         if (const float length = animator->ClipLength("CharacterThrowing"); length >= 0.0f) wait = length;
     }
     co_await WaitForSeconds{wait};
 
-    if (sky) sky->UpdateThrowing();
-    if (moveScript) moveScript->HOOK_STATE = "throwing";
-    if (sourceSplash) sourceSplash->Play();
-    if (sourceUnder) sourceUnder->Play();
-    if (moveScript) moveScript->SetDownBubble();
+    sky->UpdateThrowing();
+    moveScript->HOOK_STATE = "throwing";
+    sourceSplash->Play();
+    sourceUnder->Play();
+    moveScript->SetDownBubble();
     StartLineSound(false);
-    if (source) source->Stop();
-    if (ui) ui->SetActive(false);
+    source->Stop();
+    ui->SetActive(false);
     for (GameObject* shown : {panelPromo, btnOptions, btnTrophy})
         if (shown) shown->SetActive(true);
 }
 
 void RotatingBar::StartLineSound(bool isDelay) {
     if (isStartLine) return;
-    if (sourceLine) {
-        if (isDelay)
-            sourceLine->PlayDelayed(0.35f);
-        else
-            sourceLine->Play();
-    }
+    if (isDelay)
+        sourceLine->PlayDelayed(Cast::kLineSoundDelay);
+    else
+        sourceLine->Play();
     isStartLine = true;
 }
 
 void RotatingBar::StopLineSound() {
-    if (sourceLine) sourceLine->Stop();
+    sourceLine->Stop();
     isStartLine = false;
 }
 
-void RotatingBar::StartUnderSound() {
-    if (sourceUnder) sourceUnder->PlayDelayed(0.5f);
-}
+void RotatingBar::StartUnderSound() { sourceUnder->PlayDelayed(Cast::kUnderwaterDelay); }
 
-void RotatingBar::StopUnderSound() {
-    if (sourceUnder) sourceUnder->Stop();
-}
+void RotatingBar::StopUnderSound() { sourceUnder->Stop(); }
 
 void RotatingBar::StopRiver() {
     StartUnderSound();
@@ -112,11 +129,11 @@ void RotatingBar::StopRiver() {
 }
 
 Routine RotatingBar::StopSound() {
-    co_await WaitForSeconds{0.7};
-    if (source) source->Stop();
+    co_await WaitForSeconds{Cast::kRiverFade};
+    source->Stop();
 }
 
 void RotatingBar::StartRiver() {
-    if (source) source->Play();
+    source->Play();
     StopUnderSound();
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/Tuning.h"
 #include "fish/IReelLine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class AudioSource;
@@ -16,18 +18,19 @@ class Skies;
 
 // The casting bar: swings like a pendulum while the cycle is idle; a tap stops it, grades the
 // angle into a depth bonus and starts the cast. It also owns the cycle's ambient sounds.
-class RotatingBar : public Engine::Component, public IReelLine {
+class RotatingBar : public Engine::Component, public IReelLine, public Engine::Wiring::Linked {
 public:
-    float speed = 2.0f;         // angular frequency of the swing, radians per second of game time
-    float maxRotation = 90.0f;  // swing amplitude, degrees
+    float speed = Tuning::Cast::kSwingSpeed;           // angular frequency of the swing, radians per second
+    float maxRotation = Tuning::Cast::kSwingAmplitude; // swing amplitude, degrees
     bool rotate = true;
 
+    // The interface a cast hides and shows again, the rig and the sounds, handed over by the builder.
     Engine::GameObject* lengthButton = nullptr;
     Engine::GameObject* strengthButton = nullptr;
     Engine::GameObject* earningsButton = nullptr;
     Engine::GameObject* btnOptions = nullptr;
     Engine::GameObject* btnTrophy = nullptr;
-    Engine::GameObject* panelPromo = nullptr;
+    Engine::GameObject* panelPromo = nullptr;  // optional: the promotion panel
     Engine::GameObject* textBar = nullptr;
     Engine::GameObject* ui = nullptr;
     Engine::GameObject* money = nullptr;
@@ -56,6 +59,8 @@ public:
 
     // The bar's angle read as −90…+90 degrees, the way the grading sees it.
     float ReadAngle() const;
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Update() override;
 

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class GameObject;
 }
 
 // Switches the sky backdrop (the time of day) every few casts.
-class Skies : public Engine::Component {
+class Skies : public Engine::Component, public Engine::Wiring::Linked {
 public:
     int countThrowing = 0;
     int countToChangeSky = 3;  // MainConfig's throwsToChangeDay, handed over by the builder
@@ -18,4 +19,6 @@ public:
 
     void UpdateThrowing();
     void ChangeSky();
+
+    void DeclareLinks(Engine::Wiring& wiring) const override { wiring.NeedAll("skies", skies); }
 };

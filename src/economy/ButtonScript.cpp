@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ads/OruAdsManager.h"
+#include "core/Tuning.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
 #include "economy/Upgrade.h"
@@ -21,14 +22,7 @@
 using namespace Engine;
 
 namespace {
-constexpr int64_t kCheatMoney = 1000000;
-
-void SetText(UI::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 void Rebind(UI::Button* button, std::function<void()> call) {
-    if (!button) return;
     button->onClick().RemoveAllListeners();
     button->onClick().AddListener(std::move(call));
 }
@@ -52,23 +46,51 @@ std::vector<std::string> Languages() {
 }
 }  // namespace
 
+void ButtonScript::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("moveScript", moveScript);
+    wiring.Need("baitScript", baitScript);
+    wiring.Need("wallet", wallet);
+    for (const Upgrade& upgrade : Upgrade::All()) {
+        const std::string name = upgrade.name;
+        wiring.Need(name + " button", this->*upgrade.button);
+        wiring.Need(name + " value label", this->*upgrade.valueText);
+        wiring.Need(name + " price label", this->*upgrade.priceText);
+        wiring.Need(name + " ad marker", this->*upgrade.adMarker);
+    }
+    wiring.Need("trophyPanel", trophyPanel);
+    wiring.Need("settingsPanel", settingsPanel);
+    wiring.Need("btnOpenTrophy", btnOpenTrophy);
+    wiring.Need("btnCloseTrophy", btnCloseTrophy);
+    wiring.Need("btnOpenSettings", btnOpenSettings);
+    wiring.Need("btnCloseSettings", btnCloseSettings);
+    wiring.Need("rateUsBtn", rateUsBtn);
+    wiring.Need("muteButton", muteButton);
+    wiring.Need("muteBtnImg", muteBtnImg);
+    wiring.Need("btnCheat", btnCheat);
+    wiring.Need("vibrationButton", vibrationButton);
+    wiring.Need("languageButton", languageButton);
+    wiring.Need("languageText", languageText);
+    wiring.Need("moneyViewer.wallet", moneyViewer.wallet);
+    wiring.Need("moneyViewer.moneyText", moneyViewer.moneyText);
+}
+
 void ButtonScript::Start() {
     moneyViewer.Init();
-    if (btnCheat) btnCheat->SetActive(Device::isDevelopmentBuild());
+    btnCheat->SetActive(Device::isDevelopmentBuild());
     Rebind(btnCloseTrophy, [this] { CloseTrophyPanel(); });
     Rebind(btnOpenTrophy, [this] { OpenTrophyPanel(); });
     Rebind(btnCloseSettings, [this] { CloseSettings(); });
     Rebind(btnOpenSettings, [this] { OpenSettings(); });
-    if (muteButton) muteButton->onClick().AddListener([this] { MuteSettings(); });
-    if (rateUsBtn) rateUsBtn->onClick().AddListener([this] { RateUsBtn(); });
-    if (btnCheat)
-        if (auto* cheat = btnCheat->GetComponent<UI::Button>()) cheat->onClick().AddListener([this] { CheatAddMoney(); });
-    if (vibrationButton) vibrationButton->onClick().AddListener([this] { ControlVibration(); });
-    if (languageButton) languageButton->onClick().AddListener([this] { NextLanguage(); });
+    muteButton->onClick().AddListener([this] { MuteSettings(); });
+    rateUsBtn->onClick().AddListener([this] { RateUsBtn(); });
+    if (auto* cheat = btnCheat->GetComponent<UI::Button>()) cheat->onClick().AddListener([this] { CheatAddMoney(); });
+    vibrationButton->onClick().AddListener([this] { ControlVibration(); });
+    languageButton->onClick().AddListener([this] { NextLanguage(); });
     ShowLanguage();
-    for (const Upgrade& upgrade : Upgrade::All())
-        if (UI::Button* button = this->*upgrade.button)
-            if (auto* image = button->GetComponent<UI::Image>()) looks_.push_back({button, image->sprite()});
+    for (const Upgrade& upgrade : Upgrade::All()) {
+        UI::Button* button = this->*upgrade.button;
+        if (auto* image = button->GetComponent<UI::Image>()) looks_.push_back({button, image->sprite()});
+    }
     started_ = true;
 }
 
@@ -91,6 +113,7 @@ void ButtonScript::OnDestroy() { moneyViewer.Detach(); }
 void ButtonScript::OnEnable() {
     DataManager* data = DataManager::Instance();
     if (data->CheckForBuyAnyUpgrade() && !data->IsUpgradeTutorPassed() && !data->AnyUpgradesGained()) {
+        // The hint is not built yet; the flag is kept all the same.
         if (upgradeTutor) upgradeTutor->SetActive(true);
         data->IsUpgradeTutorPassed(true);
     }
@@ -106,22 +129,21 @@ void ButtonScript::OnDisable() {
 void ButtonScript::Init() {
     const DataManager* data = DataManager::Instance();
     for (const Upgrade& upgrade : Upgrade::All()) {
-        SetText(this->*upgrade.priceText, std::to_string(data->Price(upgrade)));
-        SetText(this->*upgrade.valueText, Label(upgrade.firstLabel, data->NextGain(upgrade), ""));
+        (this->*upgrade.priceText)->SetText(std::to_string(data->Price(upgrade)));
+        (this->*upgrade.valueText)->SetText(Label(upgrade.firstLabel, data->NextGain(upgrade), ""));
     }
-    if (baitScript) baitScript->updateMaxCatch(data->GetCatch());
-    const int64_t balance = wallet ? wallet->Earnings() : 0;
+    baitScript->updateMaxCatch(data->GetCatch());
+    const int64_t balance = wallet->Earnings();
     // Init never makes a button interactable: the first refresh does.
     for (const Upgrade& upgrade : Upgrade::All())
-        if (UI::Button* button = this->*upgrade.button; button && data->Price(upgrade) > balance)
-            button->SetInteractable(false);
+        if (data->Price(upgrade) > balance) (this->*upgrade.button)->SetInteractable(false);
 }
 
 void ButtonScript::CheckUpgradeButtons() {
     const DataManager* data = DataManager::Instance();
     auto* localization = Oru::Localization::LocalizationService::Instance();
     const UpgradesConfig& config = data->config().upgradesConfig;
-    const int64_t balance = wallet ? wallet->Earnings() : 0;
+    const int64_t balance = wallet->Earnings();
     const bool adReady = OruAdsManager::IsAvailableRewarded();
     rewardedReadyAtRefresh = adReady;
     // The line's last level ends all three upgrades.
@@ -136,26 +158,24 @@ void ButtonScript::CheckUpgradeButtons() {
         const int cost = data->Price(upgrade);
         const bool hasUnit = std::string_view(upgrade.label).find("{1}") != std::string_view::npos;
         const std::string unit = hasUnit ? localization->GetTextByKey(keyFishes) : "";
-        if (marker) marker->SetActive(false);
-        if (price) {
-            price->gameObject().SetActive(true);
-            price->SetText(std::to_string(cost));
-        }
+        marker->SetActive(false);
+        price->gameObject().SetActive(true);
+        price->SetText(std::to_string(cost));
         offered = false;
-        if (value) value->SetText(Label(upgrade.label, data->NextGain(upgrade), unit));
-        if (button) button->SetInteractable(balance >= cost);
+        value->SetText(Label(upgrade.label, data->NextGain(upgrade), unit));
+        button->SetInteractable(balance >= cost);
         // n + 2 is the ordinal number of the step the button would buy: the first step is number 1.
         if (adReady && (level + 2) % config.rewardUpgradeCount == 0) {
-            if (marker) marker->SetActive(true);
-            if (price) price->gameObject().SetActive(false);
+            marker->SetActive(true);
+            price->gameObject().SetActive(false);
             offered = true;
-            if (button) button->SetInteractable(true);
+            button->SetInteractable(true);
         }
         if (level >= lastLevel) {
-            if (button) button->SetInteractable(false);
-            if (marker) marker->SetActive(false);
-            if (price) price->gameObject().SetActive(false);
-            if (value) value->SetText(localization->GetTextByKey(keyMax));
+            button->SetInteractable(false);
+            marker->SetActive(false);
+            price->gameObject().SetActive(false);
+            value->SetText(localization->GetTextByKey(keyMax));
             offered = false;
         }
     }
@@ -166,12 +186,12 @@ void ButtonScript::OnUpgradeClicked(const Upgrade& upgrade) {
     DataManager* data = DataManager::Instance();
     if (this->*upgrade.offered) {
         RewardVideo(upgrade);
-    } else if (wallet && wallet->Earnings() >= data->Price(upgrade)) {
+    } else if (wallet->Earnings() >= data->Price(upgrade)) {
         SoundPlayer::PlayOneShot(clipUpgrade);
         wallet->SpendMoney(data->Price(upgrade));
         data->Raise(upgrade);
         wallet->StoreSettled();
-        if (upgrade.multiplierKey) {
+        if (upgrade.storedByPaidStep) {
             float& multiplier = this->*upgrade.multiplier;
             if (upgrade.multiplierStep != 0.0f) multiplier += upgrade.multiplierStep;
             Preferences::SetFloat(upgrade.multiplierKey, multiplier);
@@ -186,10 +206,10 @@ void ButtonScript::Apply(const Upgrade& upgrade) {
     const DataManager* data = DataManager::Instance();
     switch (upgrade.effect) {
         case Upgrade::Effect::HookDepth:
-            if (moveScript) moveScript->updateLength(data->Value(upgrade));
+            moveScript->updateLength(data->Value(upgrade));
             break;
         case Upgrade::Effect::BaitCapacity:
-            if (baitScript) baitScript->updateMaxCatch(data->Value(upgrade));
+            baitScript->updateMaxCatch(data->Value(upgrade));
             break;
         case Upgrade::Effect::None: break;
     }
@@ -225,31 +245,31 @@ void ButtonScript::NotGiveEarn() { CheckUpgradeButtons(); }
 
 void ButtonScript::OpenTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
-    if (trophyPanel) trophyPanel->SetActive(true);
+    trophyPanel->SetActive(true);
 }
 
 void ButtonScript::CloseTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
-    if (trophyPanel) trophyPanel->SetActive(false);
+    trophyPanel->SetActive(false);
 }
 
 void ButtonScript::OpenSettings() {
     SoundPlayer::PlayOneShot(clipOpen);
-    if (settingsPanel) settingsPanel->SetActive(true);
+    settingsPanel->SetActive(true);
 }
 
 void ButtonScript::CloseSettings() {
     SoundPlayer::PlayOneShot(clipOpen);
-    if (settingsPanel) settingsPanel->SetActive(false);
+    settingsPanel->SetActive(false);
 }
 
 void ButtonScript::MuteSettings() {
     if (isMute) {
-        if (muteBtnImg) muteBtnImg->SetSprite(unMuteSprite);
+        muteBtnImg->SetSprite(unMuteSprite);
         AudioListener::SetMasterVolume(1.0f);
         isMute = false;
     } else {
-        if (muteBtnImg) muteBtnImg->SetSprite(muteSprite);
+        muteBtnImg->SetSprite(muteSprite);
         AudioListener::SetMasterVolume(0.0f);
         isMute = true;
     }
@@ -258,13 +278,13 @@ void ButtonScript::MuteSettings() {
 void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable until the rating dialog exists"); }
 
 void ButtonScript::CheatAddMoney() {
-    if (wallet) wallet->AddMoney(kCheatMoney);
+    wallet->AddMoney(Tuning::Panel::kCheatMoney);
     // Without a refresh the buttons would stay greyed until the next payout.
     CheckUpgradeButtons();
 }
 
 void ButtonScript::ControlVibration() {
-    if (baitScript) baitScript->ControlVibration();
+    baitScript->ControlVibration();
 }
 
 void ButtonScript::NextLanguage() {
@@ -278,5 +298,5 @@ void ButtonScript::NextLanguage() {
 }
 
 void ButtonScript::ShowLanguage() {
-    SetText(languageText, Oru::Localization::LocalizationService::Instance()->Localization());
+    languageText->SetText(Oru::Localization::LocalizationService::Instance()->Localization());
 }

@@ -7,6 +7,7 @@
 #include "economy/MoneyViewer.h"
 #include "platform/scene/Component.h"
 #include "platform/drawing/Sprite.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class AudioClip;
@@ -26,16 +27,17 @@ struct Upgrade;
 // or every rewardUpgradeCount-th step for a rewarded ad, and runs the panel's other buttons (trophy
 // book, settings with sound, vibration and language, rating, the development money button).
 // CheckUpgradeButtons refreshes what it shows.
-class ButtonScript : public Engine::Component {
+class ButtonScript : public Engine::Component, public Engine::Wiring::Linked {
 public:
     MoveScript* moveScript = nullptr;
     BaitScript* baitScript = nullptr;
     Wallet* wallet = nullptr;
 
     // Stored with every save; nothing computes with them.
-    float lMultiplier = 1.25f;
-    float sMultiplier = 1.25f;
-    float oMultiplier = 1.25f;
+    static constexpr float kFirstRunMultiplier = 1.25f;
+    float lMultiplier = kFirstRunMultiplier;
+    float sMultiplier = kFirstRunMultiplier;
+    float oMultiplier = kFirstRunMultiplier;
 
     Engine::UI::Text* DepthValue = nullptr;
     Engine::UI::Text* DepthPrice = nullptr;
@@ -110,6 +112,8 @@ public:
     void ControlVibration();
     // Switches to the next language that has a file, and shows its name.
     void NextLanguage();
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Start() override;
     void Update() override;

@@ -1,13 +1,12 @@
 #include "economy/CatchPayout.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
+#include "core/Tuning.h"
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/ButtonScript.h"
@@ -19,30 +18,27 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/drawing/SpriteRenderer.h"
-#include "platform/scene/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 
 using namespace Engine;
+namespace Payout = Tuning::Payout;
 
 namespace {
 
 constexpr Color kRareYellow{1.0f, 0.92f, 0.016f, 1.0f};
-constexpr float kRevealSeconds = 2.0f;
-constexpr float kPopupFadeSeconds = 0.7f;
-constexpr float kCoinFlightSeconds = 1.0f;
 
 FishScript* FishOf(const Ref<GameObject>& ref) { return ref ? ref->GetComponent<FishScript>() : nullptr; }
 
-void SetAlpha(UI::Graphic& graphic, float alpha) {
-    Color c = graphic.color();
+template <class Coloured>
+void SetAlpha(Coloured& target, float alpha) {
+    Color c = target.color();
     c.a = alpha;
-    graphic.SetColor(c);
+    target.SetColor(c);
 }
 
 void RaiseBy(UI::Graphic& graphic, float step) {
@@ -54,7 +50,6 @@ void RaiseBy(UI::Graphic& graphic, float step) {
 }
 
 void SetButtonInteractable(GameObject* object, bool interactable) {
-    if (!object) return;
     if (auto* button = object->GetComponent<UI::Button>()) button->SetInteractable(interactable);
 }
 
@@ -66,27 +61,48 @@ int Multiplied(int amount, int factor) {
 
 }  // namespace
 
+void CatchPayout::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("moveScript", moveScript);
+    wiring.Need("baitScript", baitScript);
+    wiring.Need("rotatingBar", rotatingBar);
+    wiring.Need("wallet", wallet);
+    wiring.Need("btnScript", btnScript);
+    wiring.Need("zones", zones);
+    wiring.Need("collectCatchBar", collectCatchBar);
+    wiring.Need("btnDoubleRew", btnDoubleRew);
+    wiring.Need("btnTripleRew", btnTripleRew);
+    wiring.Need("btnGetCatch", btnGetCatch);
+    wiring.Need("money", money);
+    wiring.Need("ui", ui);
+    wiring.Need("textBar", textBar);
+    wiring.Need("lengthButton", lengthButton);
+    wiring.Need("strengthButton", strengthButton);
+    wiring.Need("earningsButton", earningsButton);
+    wiring.Need("totalEarnedText", totalEarnedText);
+    wiring.Need("totalEarnedRewardPanel", totalEarnedRewardPanel);
+    wiring.Need("fishRewardCanvas", fishRewardCanvas);
+}
+
 void CatchPayout::OnHookSurfaced() { StartRoutine(countingFish()); }
 
 void CatchPayout::Update() { UpdtEarn(); }
 
 Routine CatchPayout::countingFish() {
     stage = Stage::Revealing;
-    if (textBar) textBar->SetActive(false);
-    co_await WaitForSeconds{0.5};
-    if (money) money->gameObject().SetActive(true);
+    textBar->SetActive(false);
+    co_await WaitForSeconds{Payout::kBeforeReveal};
+    money->gameObject().SetActive(true);
     co_await displayFishValue();
-    co_await WaitForSeconds{0.6};
+    co_await WaitForSeconds{Payout::kAfterReveal};
     tempTotalEarned = 0;
 
-    const bool caughtAny = baitScript && !baitScript->Catched.empty();
-    if (!caughtAny) {
+    if (baitScript->Catched.empty()) {
         stage = Stage::None;
-        if (ui) ui->SetActive(true);
+        ui->SetActive(true);
     } else {
         stage = Stage::Offered;
         ++payoutNumber;
-        if (collectCatchBar) collectCatchBar->SetActive(true);
+        collectCatchBar->SetActive(true);
         const bool adReady = OruAdsManager::IsAvailableRewarded();
         if (btnDoubleEarn) btnDoubleEarn->SetInteractable(adReady);
         SetButtonInteractable(btnDoubleRew, adReady);
@@ -98,72 +114,57 @@ Routine CatchPayout::countingFish() {
     // Every payout counts, empty ones too, so the triple offer keeps its rhythm.
     ++countRewardShow;
     const bool triple = countRewardShow >= countToTripleRew;
-    if (btnDoubleRew) btnDoubleRew->SetActive(!triple);
-    if (btnTripleRew) btnTripleRew->SetActive(triple);
+    btnDoubleRew->SetActive(!triple);
+    btnTripleRew->SetActive(triple);
     if (triple) countRewardShow = 0;
 
-    if (baitScript) {
-        baitScript->catchCount = 0;
-        baitScript->Catched.clear();
-    }
-    for (GameObject* shown : {lengthButton, strengthButton, earningsButton})
-        if (shown) shown->SetActive(true);
-    if (rotatingBar) rotatingBar->rotate = true;
-    if (moveScript) moveScript->alreadyWait = false;
+    // The cycle is over: the bar swings again and the hook is ready for the next cast.
+    baitScript->catchCount = 0;
+    baitScript->Catched.clear();
+    for (GameObject* shown : {lengthButton, strengthButton, earningsButton}) shown->SetActive(true);
+    rotatingBar->rotate = true;
+    moveScript->alreadyWait = false;
     // The caught fish are still in their zones, hidden; the respawn removes them with the rest.
-    if (zones) zones->RespawnActiveZones();
+    zones->RespawnActiveZones();
 }
 
 Routine CatchPayout::displayFishValue() {
-    if (!baitScript) co_return;
     for (const auto& ref : baitScript->Catched)
         if (FishScript* fish = FishOf(ref))
-            if (fish->spriteR) {
-                Color c = fish->spriteR->color();
-                c.a = 0.0f;
-                fish->spriteR->SetColor(c);
-            }
+            if (fish->spriteR) SetAlpha(*fish->spriteR, 0.0f);
     const size_t n = baitScript->Catched.size();
-    if (totalEarnedText) {
-        if (n > 0) totalEarnedText->gameObject().SetActive(true);
-        totalEarnedText->SetText("$0");
-    }
+    if (n > 0) totalEarnedText->gameObject().SetActive(true);
+    totalEarnedText->SetText("$0");
     curValue = 0;
-    if (totalEarnedRewardPanel) totalEarnedRewardPanel->SetText("0");
+    runningTotal_.Init(0);
+    totalEarnedRewardPanel->SetText("0");
     SortFish();
 
     const std::vector<Ref<GameObject>> order = baitScript->Catched;
     for (const auto& ref : order) {
-        FishScript* fish = FishOf(ref);
-        if (fish) {
+        if (FishScript* fish = FishOf(ref)) {
             tempTotalEarned += fish->price;
-            if (totalEarnedRewardPanel) totalEarnedRewardPanel->SetText(std::to_string(tempTotalEarned));
-            Transform* canvas = fishRewardCanvas ? &fishRewardCanvas->transform() : nullptr;
-            GameObject* popup = scene().Instantiate(fishRewardPrefab, canvas);
+            totalEarnedRewardPanel->SetText(std::to_string(tempTotalEarned));
+            GameObject* popup = scene().Instantiate(fishRewardPrefab, &fishRewardCanvas->transform());
             CreateCoin();
-            if (popup) {
-                auto* image = popup->GetComponentInChildren<UI::Image>(true);
-                auto* text = popup->GetComponentInChildren<UI::Text>(true);
-                if (image && fish->spriteR) image->SetSprite(fish->spriteR->sprite());
-                const bool rare = fish->fishCategory == FishScript::FishCategory::RARE;
-                if (auto* source = popup->GetComponent<AudioSource>()) {
-                    source->clip = rare ? clipCatchRare : clipCatch;
-                    source->Play();
-                }
-                if (rare && text) text->SetColor(kRareYellow);
-                TrophyController::Instance()->CatchFish(fish->fishName, fish->price);
-                if (text) text->SetText("+ $" + std::to_string(fish->price));
-                if (image && text) StartRoutine(fadeThenDeleteFishReward(kPopupFadeSeconds, image, text));
-            } else {
-                TrophyController::Instance()->CatchFish(fish->fishName, fish->price);
+            auto* image = popup ? popup->GetComponentInChildren<UI::Image>(true) : nullptr;
+            auto* text = popup ? popup->GetComponentInChildren<UI::Text>(true) : nullptr;
+            if (image && fish->spriteR) image->SetSprite(fish->spriteR->sprite());
+            const bool rare = fish->fishCategory == FishScript::FishCategory::RARE;
+            if (auto* source = popup ? popup->GetComponent<AudioSource>() : nullptr) {
+                source->clip = rare ? clipCatchRare : clipCatch;
+                source->Play();
             }
+            if (rare && text) text->SetColor(kRareYellow);
+            TrophyController::Instance()->CatchFish(fish->fishName, fish->price);
+            if (text) text->SetText("+ $" + std::to_string(fish->price));
+            if (image && text) fadeThenDeleteFishReward(Payout::kPopupFade, image, text);
         }
-        co_await WaitForSeconds{kRevealSeconds / static_cast<double>(n)};
+        co_await WaitForSeconds{Payout::kReveal / static_cast<double>(n)};
     }
 }
 
 void CatchPayout::SortFish() {
-    if (!baitScript) return;
     auto& fish = baitScript->Catched;
     auto price = [](const Ref<GameObject>& ref) {
         const FishScript* f = FishOf(ref);
@@ -175,33 +176,30 @@ void CatchPayout::SortFish() {
             if (price(fish[j]) < price(fish[i])) std::swap(fish[i], fish[j]);
 }
 
-Routine CatchPayout::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* text) {
-    Ref<UI::Image> image(i);
-    Ref<UI::Text> label(text);
-    SetAlpha(*image, 1.0f);
-    while (image && image->color().a > 0.0f) {
-        const float fade = Time::deltaTime() / t;
-        SetAlpha(*image, image->color().a - fade);
-        // The rise is a fixed step per frame that grows with the size of the catch, so a big catch
-        // scatters its pop-ups further; it stops once the catch is cleared.
-        const float step = static_cast<float>(baitScript ? baitScript->Catched.size() : 0) * 1.4f / 3.0f;
-        RaiseBy(*image, step);
-        if (label) {
-            SetAlpha(*label, label->color().a - fade);
-            RaiseBy(*label, step);
-        }
-        if (image->color().a <= 0.0f) {
-            if (Transform* parent = image->transform().parent()) scene().Destroy(&parent->gameObject());
-            co_return;
-        }
-        co_await NextFrame{};
-    }
+void CatchPayout::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* text) {
+    SetAlpha(*i, 1.0f);
+    Tweens::Alpha(*text, 0.0f, t).SetEase(Ease::Linear);
+    // The rise is a fixed step per frame that grows with the size of the catch, so a big catch
+    // scatters its pop-ups further; it stops once the catch is cleared.
+    const Ref<CatchPayout> self(this);
+    const Ref<UI::Image> image(i);
+    const Ref<UI::Text> label(text);
+    Tweens::Alpha(*i, 0.0f, t)
+        .SetEase(Ease::Linear)
+        .OnUpdate([self, image, label](float) {
+            const float step = static_cast<float>(self ? self->baitScript->Catched.size() : 0) * Payout::kPopupRise;
+            if (image) RaiseBy(*image, step);
+            if (label) RaiseBy(*label, step);
+        })
+        .OnComplete([image] {
+            if (!image) return;
+            if (Transform* parent = image->transform().parent()) image->scene().Destroy(&parent->gameObject());
+        });
 }
 
 void CatchPayout::CreateCoin() {
     if (!flyCoin) {
-        Transform* canvas = fishRewardCanvas ? &fishRewardCanvas->transform() : nullptr;
-        GameObject* coin = scene().Instantiate(flyCoinPrefab, canvas);
+        GameObject* coin = scene().Instantiate(flyCoinPrefab, &fishRewardCanvas->transform());
         if (!coin) return;
         flyCoin = coin;
         if (auto* rect = coin->GetComponent<UI::Rect>()) defCoin = rect->anchoredPosition();
@@ -209,14 +207,14 @@ void CatchPayout::CreateCoin() {
     if (isStartCoin) return;
     flyCoin->SetActive(true);
     if (auto* rect = flyCoin->GetComponent<UI::Rect>()) rect->SetAnchoredPosition(defCoin);
-    StartRoutine(MovePiggyCoin(kCoinFlightSeconds));
+    StartRoutine(MovePiggyCoin(Payout::kCoinFlight));
 }
 
 Routine CatchPayout::MovePiggyCoin(float timeFly) {
     isStartCoin = true;
     GameObject* coin = flyCoin.Get();
     auto* rect = coin ? coin->GetComponent<UI::Rect>() : nullptr;
-    auto* target = money ? money->GetComponent<UI::Rect>() : nullptr;
+    auto* target = money->GetComponent<UI::Rect>();
     if (rect && target) {
         // Both hang directly under canvases of one reference size, so their frames share one space.
         const Vec2 to = defCoin + (target->Frame().rect.center() - rect->Frame().rect.center());
@@ -231,24 +229,20 @@ Routine CatchPayout::MovePiggyCoin(float timeFly) {
 }
 
 Routine CatchPayout::btnGetCatchCor() {
-    if (btnGetCatch) btnGetCatch->SetActive(!OruAdsManager::IsAvailableRewarded());
-    co_await WaitForSeconds{2.0};
-    if (btnGetCatch) btnGetCatch->SetActive(true);
+    btnGetCatch->SetActive(!OruAdsManager::IsAvailableRewarded());
+    co_await WaitForSeconds{Payout::kPlainCollectDelay};
+    btnGetCatch->SetActive(true);
 }
 
 void CatchPayout::UpdtEarn() {
     if (tempTotalEarned == 0) return;
-    const int d = tempTotalEarned - curValue;
-    const float sign = d < 0 ? -1.0f : 1.0f;
-    const float step = std::max(Time::deltaTime() * static_cast<float>(std::abs(d)) * 3.0f, 1.0f);
-    curValue = static_cast<int>(static_cast<float>(curValue) + sign * step);
-    if (std::abs(curValue - tempTotalEarned) < 2) curValue = tempTotalEarned;
-    if (totalEarnedText) {
-        // Built by appending: GCC 12 warns falsely about a one-letter literal + a temporary string.
-        std::string text = "$";
-        text += std::to_string(curValue);
-        totalEarnedText->SetText(std::move(text));
-    }
+    runningTotal_.SetNewValue(tempTotalEarned);
+    runningTotal_.UpdateValue();
+    curValue = static_cast<int>(runningTotal_.CurValue());
+    // Built by appending: GCC 12 warns falsely about a one-letter literal + a temporary string.
+    std::string shown = "$";
+    shown += std::to_string(curValue);
+    totalEarnedText->SetText(std::move(shown));
 }
 
 bool CatchPayout::Offered(int number) const { return stage == Stage::Offered && payoutNumber == number; }
@@ -256,15 +250,15 @@ bool CatchPayout::Offered(int number) const { return stage == Stage::Offered && 
 void CatchPayout::PayCatch(PayoutTally& tally) {
     if (stage != Stage::Offered) return;
     stage = Stage::None;
-    const int amount = baitScript ? baitScript->totalEarningSingleCatch : 0;
-    if (baitScript) baitScript->totalEarningSingleCatch = 0;
-    if (wallet) wallet->PayIn(amount);
+    const int amount = baitScript->totalEarningSingleCatch;
+    baitScript->totalEarningSingleCatch = 0;
+    wallet->PayIn(amount);
     tally.Add(amount);
     if (niceFishing) niceFishing->SetActive(false);
-    if (totalEarnedText) totalEarnedText->gameObject().SetActive(false);
-    if (collectCatchBar) collectCatchBar->SetActive(false);
-    if (btnScript) btnScript->CheckUpgradeButtons();
-    if (ui) ui->SetActive(true);
+    totalEarnedText->gameObject().SetActive(false);
+    collectCatchBar->SetActive(false);
+    btnScript->CheckUpgradeButtons();
+    ui->SetActive(true);
     DataManager::Instance()->panelPromoShowed(true);
 }
 
@@ -278,14 +272,14 @@ void CatchPayout::CollectMoney() {
 void CatchPayout::CollectMoneyX2() {
     if (stage != Stage::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
-    if (btnScript) btnScript->CheckUpgradeButtons();
+    btnScript->CheckUpgradeButtons();
     RewardVideoMoney();
 }
 
 void CatchPayout::CollectMoneyX3() {
     if (stage != Stage::Offered) return;
     SoundPlayer::PlayOneShot(clipCollect);
-    if (btnScript) btnScript->CheckUpgradeButtons();
+    btnScript->CheckUpgradeButtons();
     RewardVideoMoneyx3();
 }
 
@@ -308,7 +302,7 @@ void CatchPayout::RewardVideoMoneyx3() {
 
 void CatchPayout::Multiply(int factor, PayoutTally& tally) {
     if (stage != Stage::Offered) return;
-    if (baitScript) baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, factor);
+    baitScript->totalEarningSingleCatch = Multiplied(baitScript->totalEarningSingleCatch, factor);
     PayCatch(tally);
 }
 

@@ -3,12 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "core/Tuning.h"
 #include "cycle/IHookPayout.h"
 #include "economy/PayoutTally.h"
+#include "economy/SmoothInt64Changer.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class AudioClip;
@@ -31,7 +34,7 @@ class Wallet;
 // pop-ups with a flying coin while a running total counts up, then the collect panel offers it
 // plainly, doubled for a rewarded ad or, every countToTripleRew-th payout, tripled. A collect pays
 // once, into the wallet, in one commit; a failed or skipped ad pays the plain amount.
-class CatchPayout : public Engine::Component, public IHookPayout {
+class CatchPayout : public Engine::Component, public IHookPayout, public Engine::Wiring::Linked {
 public:
     // Partners, handed over by the scene's builder.
     MoveScript* moveScript = nullptr;
@@ -63,7 +66,7 @@ public:
     std::shared_ptr<Engine::AudioClip> clipCatch;
     std::shared_ptr<Engine::AudioClip> clipCatchRare;
 
-    int countToTripleRew = 10;  // every this many payouts (empty ones too) offer x3 instead of x2
+    int countToTripleRew = Tuning::Payout::kTripleEvery;  // every this many payouts (empty ones too) offer x3
 
     // Where the payout stands.
     int countRewardShow = 0;    // payouts since the last x3 offer
@@ -89,8 +92,10 @@ public:
     void SortFish();
     void CreateCoin();
     Engine::Routine MovePiggyCoin(float timeFly);
-    Engine::Routine fadeThenDeleteFishReward(float t, Engine::UI::Image* i, Engine::UI::Text* text);
+    // Fades a pop-up's image `i` and `text` out over `t` seconds as it rises, then removes it.
+    void fadeThenDeleteFishReward(float t, Engine::UI::Image* i, Engine::UI::Text* text);
     Engine::Routine btnGetCatchCor();
+    // The running total's step towards what is revealed so far, every frame.
     void UpdtEarn();
     // Bound to the collect panel's buttons.
     void CollectMoney();
@@ -103,6 +108,7 @@ public:
     void GiveRewardMoneyx3();
     void NotGiveRewardMoneyx3();
 
+    void DeclareLinks(Engine::Wiring& wiring) const override;
     void Update() override;
 
 private:
@@ -110,4 +116,6 @@ private:
     bool Offered(int number) const;
     void RewardVideo(void (CatchPayout::*granted)(), void (CatchPayout::*refused)());
     void Multiply(int factor, PayoutTally& tally);
+
+    SmoothInt64Changer runningTotal_;  // what curValue shows, rolling towards tempTotalEarned
 };

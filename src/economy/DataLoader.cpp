@@ -1,24 +1,20 @@
 #include "economy/DataLoader.h"
 
 #include "economy/ButtonScript.h"
-#include "platform/scene/GameObject.h"
+#include "economy/Upgrade.h"
 #include "platform/storage/Preferences.h"
 
 using Engine::Preferences;
 
 void DataLoader::Start() {
     if (Preferences::GetString("SavedGame", "") == "yes") {
-        if (btnScript) {
-            btnScript->lMultiplier = Preferences::GetFloat("LengthMultiplier", 0.0f);
-            btnScript->sMultiplier = Preferences::GetFloat("StrengthMultiplier", 0.0f);
-            btnScript->oMultiplier = Preferences::GetFloat("OfflineEarnMultiplier", 0.0f);
-        }
+        for (const Upgrade& upgrade : Upgrade::All())
+            btnScript->*upgrade.multiplier = Preferences::GetFloat(upgrade.multiplierKey, 0.0f);
     } else {
-        Preferences::SetFloat("LengthMultiplier", 1.25f);
-        Preferences::SetFloat("StrengthMultiplier", 1.25f);
-        Preferences::SetFloat("OfflineEarnMultiplier", 1.25f);
+        for (const Upgrade& upgrade : Upgrade::All())
+            Preferences::SetFloat(upgrade.multiplierKey, ButtonScript::kFirstRunMultiplier);
         Preferences::SetString("SavedGame", "yes");
         Preferences::Save();
     }
-    if (btnScript) btnScript->Init();
+    btnScript->Init();
 }

@@ -89,6 +89,14 @@ void DataManager::LoadLevel(const Upgrade& upgrade) {
     this->*upgrade.level = level;
 }
 
+void DataManager::DeclareLinks(Engine::Wiring& wiring) const {
+    wiring.Need("btnScr", btnScr);
+    wiring.Need("earningTimer", earningTimer);
+    wiring.Need("moveScript", moveScript);
+    wiring.Need("baitScript", baitScript);
+    wiring.Need("wallet", wallet);
+}
+
 void DataManager::Start() {
     for (const Upgrade& upgrade : Upgrade::All()) LoadLevel(upgrade);
     if (moveScript) moveScript->Init(GetLength());

@@ -2,6 +2,7 @@
 
 #include "core/MainConfig.h"
 #include "core/Singleton.h"
+#include "platform/scene/Wiring.h"
 
 class BaitScript;
 class ButtonScript;
@@ -13,7 +14,7 @@ struct Upgrade;
 // The upgrade model and the saved counters: holds the level of each upgrade, turns levels into
 // values and prices as the upgrade's description (Upgrade) says, raises levels, and starts the
 // other controllers in order when the game starts.
-class DataManager : public Singleton<DataManager> {
+class DataManager : public Singleton<DataManager>, public Engine::Wiring::Linked {
 public:
     const MainConfig* mainConfig = nullptr;  // the shipped one unless a scene or test sets another
 
@@ -73,6 +74,8 @@ public:
     // A saved level brought into −1 .. last: a save edited by hand, or written by a build with
     // longer tables, must not index past the tables of this one.
     static int BoundedLevel(int saved, int last);
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Start() override;
     void Update() override;

@@ -5,9 +5,9 @@
 #include "platform/ui/UIText.h"
 
 void MoneyViewer::Init() {
-    smoothIntChanger.Init(wallet ? wallet->Earnings() : 0);
+    smoothIntChanger.Init(wallet->Earnings());
     Show();
-    if (wallet) wallet->AddMoneyListener(this);
+    wallet->AddMoneyListener(this);
 }
 
 void MoneyViewer::OnMoneyChange(int64_t newMoney, int64_t) { smoothIntChanger.SetNewValue(newMoney); }
@@ -17,6 +17,7 @@ void MoneyViewer::UpdateMoney() {
 }
 
 void MoneyViewer::Detach() {
+    // The wallet may be gone first when the scene is torn down.
     if (wallet) wallet->RemoveMoneyListener(this);
 }
 

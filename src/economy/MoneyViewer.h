@@ -14,7 +14,7 @@ class Wallet;
 // The money label of the upgrade panel: follows the wallet and rolls the shown amount towards it.
 class MoneyViewer : public IMoneyListener {
 public:
-    Wallet* wallet = nullptr;
+    Engine::Ref<Wallet> wallet;
     Engine::Ref<Engine::UI::Text> moneyText;
     SmoothInt64Changer smoothIntChanger;
     // Written in front of the grouped amount.

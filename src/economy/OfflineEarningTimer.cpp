@@ -37,6 +37,18 @@ int64_t OfflineEarningTimer::MinutesBetween(std::chrono::system_clock::time_poin
     return static_cast<int64_t>(gap / kNanosecondsPerMinute);
 }
 
+void OfflineEarningTimer::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("wallet", wallet);
+    wiring.Need("btnScript", btnScript);
+    wiring.Need("earnedText", earnedText);
+    wiring.Need("offLineBar", offLineBar);
+    wiring.Need("btnDoubleEarn", btnDoubleEarn);
+    wiring.Need("btnGetEarn", btnGetEarn);
+    wiring.Need("collectEarningBar", collectEarningBar);
+    wiring.Need("totalEarnedText", totalEarnedText);
+    wiring.Need("ui", ui);
+}
+
 void OfflineEarningTimer::SetOldSession(std::string time) {
     oldSessionDate = std::move(time);
     Preferences::SetString("SavedTimeOld", oldSessionDate);
@@ -75,14 +87,14 @@ void OfflineEarningTimer::Init() {
     const int64_t minutes = MinutesBetween(*then, Time::Now());
     if (minutes < 1) return;
     totalEarned = EarningsFor(minutes, DataManager::Instance()->GetEarn());
-    if (earnedText) earnedText->SetText(StringParser::GetMoneyStringFormat(totalEarned));
-    if (offLineBar) offLineBar->SetActive(true);
+    earnedText->SetText(StringParser::GetMoneyStringFormat(totalEarned));
+    offLineBar->SetActive(true);
     StartRoutine(btnGetEarnCor());
     isGet = false;
 }
 
 void OfflineEarningTimer::Update() {
-    if (btnDoubleEarn) btnDoubleEarn->SetInteractable(OruAdsManager::IsAvailableRewarded());
+    btnDoubleEarn->SetInteractable(OruAdsManager::IsAvailableRewarded());
     if (!isGet) return;
     timer -= Time::deltaTime();
     if (timer < 0.0f) {
@@ -100,13 +112,13 @@ void OfflineEarningTimer::PayOffline() {
     totalEarned = 0;
     isGet = true;
     StampNow();
-    if (wallet) wallet->PayIn(amount);
+    wallet->PayIn(amount);
     if (niceFishing) niceFishing->SetActive(false);
-    if (totalEarnedText) totalEarnedText->gameObject().SetActive(false);
-    if (collectEarningBar) collectEarningBar->SetActive(false);
+    totalEarnedText->gameObject().SetActive(false);
+    collectEarningBar->SetActive(false);
     paidOffline.Add(amount);
-    if (btnScript) btnScript->CheckUpgradeButtons();
-    if (ui) ui->SetActive(true);
+    btnScript->CheckUpgradeButtons();
+    ui->SetActive(true);
     DataManager::Instance()->panelPromoShowed(true);
 }
 
@@ -119,7 +131,7 @@ void OfflineEarningTimer::CollectEarnings() {
 void OfflineEarningTimer::CollectEarningsX2() {
     if (!IsOffered()) return;
     SoundPlayer::PlayOneShot(clipCollect);
-    if (btnScript) btnScript->CheckUpgradeButtons();
+    btnScript->CheckUpgradeButtons();
     RewardVideoEarn();
     Log::Info("watch ads");
 }
@@ -140,9 +152,9 @@ void OfflineEarningTimer::GiveReward() {
 void OfflineEarningTimer::NotGiveReward() { PayOffline(); }
 
 Routine OfflineEarningTimer::btnGetEarnCor() {
-    if (btnGetEarn) btnGetEarn->SetActive(!OruAdsManager::IsAvailableRewarded());
-    co_await WaitForSeconds{2.0};
-    if (btnGetEarn) btnGetEarn->SetActive(true);
+    btnGetEarn->SetActive(!OruAdsManager::IsAvailableRewarded());
+    co_await WaitForSeconds{Tuning::Offline::kPlainCollectDelay};
+    btnGetEarn->SetActive(true);
 }
 
 void OfflineEarningTimer::EarnCor() { StartRoutine(btnGetEarnCor()); }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Tuning.h"
 #include "economy/PayoutTally.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class AudioClip;
@@ -23,9 +25,9 @@ class Wallet;
 // Pays for the time the game was closed: while it runs it keeps a time stamp under "SavedTimeOld"
 // fresh, and at the next start every whole minute since that stamp earns the offline rate, offered
 // on the offline bar, collected plainly or doubled for a rewarded ad, once.
-class OfflineEarningTimer : public Engine::Component {
+class OfflineEarningTimer : public Engine::Component, public Engine::Wiring::Linked {
 public:
-    static constexpr float kStampInterval = 5.0f;
+    static constexpr float kStampInterval = Tuning::Offline::kStampInterval;
 
     // Partners, handed over by the scene's builder.
     Wallet* wallet = nullptr;
@@ -43,7 +45,7 @@ public:
     std::shared_ptr<Engine::AudioClip> clipCollect;
     std::string oldSessionDate;
     // The first stamp of a run waits a little, so that the start-up check reads the old one first.
-    float timer = 2.0f;
+    float timer = Tuning::Offline::kFirstStamp;
 
     // The amount on the bar, in coins.
     static inline int32_t totalEarned = 0;
@@ -77,6 +79,7 @@ public:
     // What the bar has paid this run, for the state dump.
     PayoutTally paidOffline;
 
+    void DeclareLinks(Engine::Wiring& wiring) const override;
     void Update() override;
 
 private:

@@ -43,10 +43,12 @@ struct Upgrade {
     int (*lastSavedLevel)(const UpgradesConfig& config);
     Effect effect;
 
-    // A paid step also keeps the panel's multiplier under this key, grown by `multiplierStep`
-    // (null: no multiplier is stored).
+    // The panel's multiplier of the upgrade, saved under `multiplierKey` (a first run stores 1.25;
+    // nothing computes with it). A paid step grows it by `multiplierStep` and stores it again when
+    // `storedByPaidStep`.
     const char* multiplierKey;
     float ButtonScript::*multiplier;
+    bool storedByPaidStep;
     float multiplierStep;
 
     // The value label: "{0}" is what the next step adds, "{1}" the panel's localized fish word. The

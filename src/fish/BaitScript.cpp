@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Tuning.h"
 #include "fish/FishScript.h"
 #include "fish/IHook.h"
 #include "fish/IReelLine.h"
@@ -15,22 +16,26 @@
 #include "platform/scene/Scene.h"
 #include "platform/drawing/TextLabel.h"
 #include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 
 using namespace Engine;
 
 namespace {
 
-// How long a hooked fish's price label takes to fade, and how long it lingers unseen after that.
-constexpr float kLabelFadeSeconds = 1.0f;
-constexpr float kLabelLingerSeconds = 2.0f;
-constexpr float kVibrationPause = 0.3f;
 // Capacities up to this one each add a joint when they are set.
 constexpr int kJointPerCapacityUpTo = 14;
 // A start-up capacity above 3 adds one joint per extra fish, at most this many.
 constexpr int kMostStartJoints = 15;
 
 }  // namespace
+
+void BaitScript::DeclareLinks(Wiring& wiring) const {
+    wiring.Need("moveScp", moveScp);
+    wiring.Need("rotatingBar", rotatingBar);
+    wiring.Need("wallet", wallet);
+    wiring.Need("vibImg", vibImg);
+}
 
 void BaitScript::Awake() { instance = this; }
 
@@ -75,7 +80,7 @@ void BaitScript::AddJoint() {
 
 void BaitScript::ControlVibration() {
     ableToVibrate = !ableToVibrate;
-    if (vibImg) vibImg->SetSprite(ableToVibrate ? vibON : vibOFF);
+    vibImg->SetSprite(ableToVibrate ? vibON : vibOFF);
 }
 
 Routine BaitScript::waiter(float t) {
@@ -85,19 +90,19 @@ Routine BaitScript::waiter(float t) {
 
 void BaitScript::OnTriggerEnter(Collider& other) {
     FishScript* fish = other.gameObject().GetComponent<FishScript>();
-    if (!fish || !moveScp || !moveScp->IsCatching()) return;
+    if (!fish || !moveScp->IsCatching()) return;
     // A fish already on the hook may slip out of the bait and touch it again; it is not a new catch.
     if (catchCount < maxCatch && !fish->baited) Hook(*fish);
     if (catchCount >= maxCatch) {
         counter = 0;
-        if (rotatingBar) rotatingBar->StartLineSound(true);
+        rotatingBar->StartLineSound(true);
     }
 }
 
 void BaitScript::Hook(FishScript& fish) {
     fish.baited = true;
     if (fish.fishCategory == FishScript::FishCategory::RARE) {
-        fish.price *= 2;
+        fish.price *= Tuning::Catch::kRarePriceFactor;
         SoundPlayer::PlayOneShot(clipCatchRare);
         ++hookedRare;
     } else {
@@ -109,7 +114,7 @@ void BaitScript::Hook(FishScript& fish) {
     Catched.emplace_back(&fish.gameObject());
     if (ableToVibrate) {
         Device::Vibrate();
-        StartRoutine(waiter(kVibrationPause));
+        StartRoutine(waiter(Tuning::Catch::kVibrationPause));
     }
 
     const size_t slot = static_cast<size_t>(std::min(counter, kLastJointSlot));
@@ -139,24 +144,15 @@ void BaitScript::ShowPrice(const FishScript& fish) {
         text->SetColor(Color::Yellow());
     }
     text->SetText(std::move(words));
-    StartRoutine(fadeThenDelete(kLabelFadeSeconds, text));
+    fadeThenDelete(Tuning::Catch::kPriceLabelFade, text);
 }
 
-Routine BaitScript::fadeThenDelete(float t, TextLabel* i) {
-    Ref<TextLabel> label(i);
-    if (!label) co_return;
-    Color c = label->color();
+void BaitScript::fadeThenDelete(float t, TextLabel* i) {
+    Color c = i->color();
     c.a = 1.0f;
-    label->SetColor(c);
-    while (label) {
-        c = label->color();
-        if (c.a > 0.0f) {
-            c.a -= Time::deltaTime() / t;
-            label->SetColor(c);
-            co_await NextFrame{};
-        } else {
-            scene().Destroy(&label->gameObject(), kLabelLingerSeconds);
-            co_return;
-        }
-    }
+    i->SetColor(c);
+    // Gone from sight, the label stays a little longer where the catch happened.
+    Tweens::Alpha(*i, 0.0f, t).SetEase(Ease::Linear).OnComplete([label = Ref<TextLabel>(i)] {
+        if (label) label->scene().Destroy(&label->gameObject(), Tuning::Catch::kPriceLabelLinger);
+    });
 }

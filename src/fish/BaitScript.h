@@ -11,6 +11,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "platform/drawing/Sprite.h"
+#include "platform/scene/Wiring.h"
 
 namespace Engine {
 class AudioClip;
@@ -29,7 +30,7 @@ class IReelLine;
 
 // The bait at the end of the line: while the hook rises it hooks every fish it touches until the
 // catch limit is reached, hangs each on one of its hinge joints, prices it and shows the price.
-class BaitScript : public Engine::Component {
+class BaitScript : public Engine::Component, public Engine::Wiring::Linked {
 public:
     static inline BaitScript* instance = nullptr;
 
@@ -77,7 +78,10 @@ public:
     // Bound to the vibration switch button.
     void ControlVibration();
     Engine::Routine waiter(float t);
-    Engine::Routine fadeThenDelete(float t, Engine::TextLabel* i);
+    // Fades the price label `i` out over `t` seconds, then removes it.
+    void fadeThenDelete(float t, Engine::TextLabel* i);
+
+    void DeclareLinks(Engine::Wiring& wiring) const override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -127,13 +127,10 @@ bool FishScript::Step() {
 }
 
 void FishScript::SetRandomProperty() {
-    initSpeed = 2.0f;
-    duration = 3.5f;
+    const bool rare = fishCategory == FishCategory::RARE;
+    initSpeed = rare ? Tuning::Fish::kRareSpeed : Tuning::Fish::kRegularSpeed;
+    duration = rare ? Tuning::Fish::kRareLeg : Tuning::Fish::kRegularLeg;
     randomScale = kScale;
-    if (fishCategory == FishCategory::RARE) {
-        initSpeed = 3.5f;
-        duration = 3.0f;
-    }
     // 51 of the 100 draws face right: the draw is 0..99 and the threshold includes 50.
     if (randomDirection <= 50) {
         direction = "right";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Tuning.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -29,17 +30,17 @@ public:
     // Every fish is drawn at this size factor; templates size their sprite and collider for it.
     static constexpr float kScale = 0.55f;
     // A leg to the left or right ends once the fish is this far from the middle of the water.
-    static constexpr float kTurnX = 4.0f;
+    static constexpr float kTurnX = Tuning::Fish::kTurnX;
     // Gravity scale of a fish that touched the rising bait: it hangs from the hook or drops away.
-    static constexpr float kHeavyGravity = 100.0f;
+    static constexpr float kHeavyGravity = Tuning::Fish::kHeavyGravity;
 
     // Partners, handed over by the fish's template when the fish is made.
     Engine::Ref<Engine::GameObject> hook;
     Engine::Ref<Engine::GameObject> bait;
     bool baited = false;
     std::string direction;
-    float initSpeed = 2.0f;
-    float duration = 3.5f;
+    float initSpeed = Tuning::Fish::kRegularSpeed;
+    float duration = Tuning::Fish::kRegularLeg;
     std::string fishName = "nemo";
     int price = 0;
     FishCategory fishCategory = FishCategory::REGULAR;

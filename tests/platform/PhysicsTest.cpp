@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
 
 using namespace Engine;
 
@@ -17,6 +18,20 @@ class TriggerLog : public Component {
 public:
     void OnTriggerEnter(Collider& other) override { touched.push_back(other.name()); }
     std::vector<std::string> touched;
+};
+
+// Starts a fade when it is touched, as the bait does with a catch's price label.
+class TweenOnTouch : public Component {
+public:
+    void OnTriggerEnter(Collider&) override {
+        Tweens::Value(0.0f, 1.0f, 0.1f, [this](float v) { faded = v; }, this);
+    }
+    float faded = 0.0f;
+};
+
+// A system that joins the frame after the physics world and does nothing.
+struct QuietSystem : SceneSystem {
+    explicit QuietSystem(Scene&) {}
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -66,6 +81,20 @@ TEST_F(PhysicsTest, TriggersReportEnteredToBothObjectsOnceEvenBetweenKinematicBo
     game.Frames(10);
     EXPECT_EQ(baitLog->touched, std::vector<std::string>{"fish"});
     EXPECT_EQ(fishLog->touched, std::vector<std::string>{"bait"});
+}
+
+// The scene's first tween, made in a trigger handler during the physics step, adds the tweens to
+// the scene's systems while the step goes over them.
+TEST_F(PhysicsTest, ATriggerHandlerMayMakeTheScenesFirstTween) {
+    ASSERT_EQ(scene.FindSystem<Tweens>(), nullptr);
+    GameObject* bait = Body("bait", {0, 0, 0}, BodyType::Kinematic);
+    Circle(bait, 0.3f, true);
+    auto* touched = bait->AddComponent<TweenOnTouch>();
+    GameObject* fish = Body("fish", {0.2f, 0, 0}, BodyType::Kinematic);
+    Circle(fish, 0.3f, false);
+    scene.System<QuietSystem>();
+    game.Seconds(0.5);
+    EXPECT_FLOAT_EQ(touched->faded, 1.0f);
 }
 
 TEST_F(PhysicsTest, CollisionFiltersKeepFishApart) {

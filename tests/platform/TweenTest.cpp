@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessGame.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/drawing/TextLabel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/UI.h"
 
 using namespace Engine;
 
@@ -113,6 +116,39 @@ TEST_F(TweenTest, TweensEndWithTheirTargetOrWhenKilled) {
     const float at = value;
     game.Frames(30);
     EXPECT_FLOAT_EQ(value, at);
+}
+
+// An alpha tween fades from the alpha it finds when it starts, keeps the colour, and ends with its
+// component, whichever kind of thing shows the colour.
+TEST_F(TweenTest, AnAlphaTweenFadesWhatShowsAColourAndKeepsItsColour) {
+    const Color yellow{1.0f, 0.92f, 0.016f, 0.8f};
+    auto* canvas = UI::CreateCanvas(game.scene());
+    auto* image = UI::Create<UI::Image>(game.scene(), "image", *canvas, UI::Anchors::Center(), {}, {10, 10});
+    auto* sprite = game.scene().CreateObject("sprite")->AddComponent<SpriteRenderer>();
+    auto* label = game.scene().CreateObject("label")->AddComponent<TextLabel>();
+    image->SetColor(yellow);
+    sprite->SetColor(yellow);
+    label->SetColor(yellow);
+    const Color start{yellow.r, yellow.g, yellow.b, 0.8f};
+    Tweens::Alpha(*image, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Tweens::Alpha(*sprite, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Tweens::Alpha(*label, 0.0f, 0.5f).SetEase(Ease::Linear);
+    game.Frames(15);
+    for (const Color c : {image->color(), sprite->color(), label->color()}) {
+        EXPECT_NEAR(c.a, 0.4f, 0.02f) << "half way";
+        EXPECT_EQ((Color{c.r, c.g, c.b, start.a}), start) << "the colour is kept";
+    }
+    game.Frames(15);
+    for (const Color c : {image->color(), sprite->color(), label->color()}) EXPECT_FLOAT_EQ(c.a, 0.0f);
+
+    int steps = 0;
+    Tweens::Alpha(*image, 1.0f, 1.0f).OnUpdate([&](float) { ++steps; });
+    game.Frames(5);
+    game.scene().Destroy(&image->gameObject());
+    game.Frames(1);
+    const int atDestroy = steps;
+    game.Frames(10);
+    EXPECT_EQ(steps, atDestroy) << "it ends with its component";
 }
 
 }  // namespace

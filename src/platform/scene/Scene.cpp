@@ -230,7 +230,9 @@ void Scene::RunPhysicsStep(float dt) {
         Component* c = fixedList_[i];
         if (c && c->runnable_) c->FixedUpdate();
     }
-    for (SceneSystem* system : systemOrder_) system->PhysicsStep(dt);
+    // A system's step may make the scene's first tween, and so another system: by index, not by
+    // an iterator the new one would invalidate.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(dt);
 }
 
 void Scene::RunUpdate() {
@@ -254,7 +256,7 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunAfterLateUpdate() {
-    for (SceneSystem* system : systemOrder_) system->AfterLateUpdate();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterLateUpdate();
 }
 
 void Scene::RunDelayedDestroys() {
@@ -288,7 +290,7 @@ void Scene::DestroyNow(GameObject& object) {
             scheduler_.StopAll(c.get());
             scheduler_.CancelAllInvokes(c.get());
             RemoveFromLists(*c);
-            for (SceneSystem* system : systemOrder_) system->OnComponentDestroyed(*c);
+            for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnComponentDestroyed(*c);
         }
     }
     if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
@@ -303,7 +305,7 @@ void Scene::DestroyComponentNow(Component& c) {
     scheduler_.StopAll(&c);
     scheduler_.CancelAllInvokes(&c);
     RemoveFromLists(c);
-    for (SceneSystem* system : systemOrder_) system->OnComponentDestroyed(c);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnComponentDestroyed(c);
     auto& owned = c.gameObject_->components_;
     auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != owned.end()) {

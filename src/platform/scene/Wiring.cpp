@@ -22,7 +22,7 @@ std::string ClassName(const Component& component) {
 }
 }  // namespace
 
-void Wiring::Need(const char* link, const void* partner) {
+void Wiring::Need(const std::string& link, const void* partner) {
     if (partner) return;
     missing_.push_back("Wiring: " + ClassName(*component_) + " on '" + component_->gameObject().name() + "' has no " + link);
 }

@@ -25,15 +25,15 @@ public:
     };
 
     // `partner` is the link named `link` of the component being checked; empty means missing.
-    void Need(const char* link, const void* partner);
+    void Need(const std::string& link, const void* partner);
     template <class T>
-    void Need(const char* link, const Ref<T>& partner) {
+    void Need(const std::string& link, const Ref<T>& partner) {
         Need(link, static_cast<const void*>(partner.Get()));
     }
     // A list of partners (the zones of the water, the skies): missing when it is empty or holds an
     // empty entry.
     template <class List>
-    void NeedAll(const char* link, const List& partners) {
+    void NeedAll(const std::string& link, const List& partners) {
         bool complete = !partners.empty();
         for (const auto& partner : partners) complete = complete && partner;
         Need(link, complete ? this : nullptr);

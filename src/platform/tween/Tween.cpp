@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/drawing/SpriteRenderer.h"
+#include "platform/drawing/TextLabel.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UIGraphic.h"
 
 namespace Engine {
 
@@ -111,6 +114,21 @@ Tween TransformTween(Transform& target, Vec3 to, float duration, Get get, Set se
     return Tweens::Of(target.gameObject().scene()).Add(std::move(state));
 }
 
+// A tween of the alpha of a component with color() and SetColor(), read when it starts.
+template <class Coloured>
+Tween AlphaTween(Coloured& target, float to, float duration) {
+    auto state = NewState(&target, duration);
+    auto from = std::make_shared<float>();
+    Coloured* c = &target;
+    state->capture = [from, c] { *from = c->color().a; };
+    state->apply = [from, to, c](float p) {
+        Color color = c->color();
+        color.a = *from + (to - *from) * p;
+        c->SetColor(color);
+    };
+    return Tweens::Of(target.scene()).Add(std::move(state));
+}
+
 }  // namespace
 
 Tween Tweens::Move(Transform& target, Vec3 to, float duration) {
@@ -138,6 +156,10 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
     };
     return Of(*scene).Add(std::move(state));
 }
+
+Tween Tweens::Alpha(UI::Graphic& target, float to, float duration) { return AlphaTween(target, to, duration); }
+Tween Tweens::Alpha(SpriteRenderer& target, float to, float duration) { return AlphaTween(target, to, duration); }
+Tween Tweens::Alpha(TextLabel& target, float to, float duration) { return AlphaTween(target, to, duration); }
 
 int Tweens::Kill(Object& target, bool complete) {
     GameObject* object = dynamic_cast<GameObject*>(&target);

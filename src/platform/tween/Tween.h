@@ -11,7 +11,12 @@
 
 namespace Engine {
 
+class SpriteRenderer;
+class TextLabel;
 class Transform;
+namespace UI {
+class Graphic;
+}
 
 enum class LoopType {
     Restart,   // every loop plays from the start value again
@@ -61,6 +66,11 @@ public:
     // A number from `from` to `to`, handed to `apply` every step; `owner` (optional) ends it with
     // its own destruction, as a moved transform does.
     static Tween Value(float from, float to, float duration, std::function<void(float)> apply, Object* owner = nullptr);
+    // The alpha of what shows a colour, to a value (the colour itself kept): an interface graphic,
+    // a sprite, a world text. The tween ends with the component; Kill(component) stops it.
+    static Tween Alpha(UI::Graphic& target, float to, float duration);
+    static Tween Alpha(SpriteRenderer& target, float to, float duration);
+    static Tween Alpha(TextLabel& target, float to, float duration);
 
     // Kills every tween of the object (the transform's or the owner given to Value).
     static int Kill(Object& target, bool complete = false);
