@@ -6,6 +6,7 @@
 #include "DrawOrder.h"
 #include "SceneParts.h"
 #include "core/MainConfig.h"
+#include "core/Tuning.h"
 #include "cycle/CharacterScript.h"
 #include "cycle/DragScript.h"
 #include "cycle/FollowScript.h"
@@ -61,10 +62,6 @@ constexpr float kRigScale = 0.3f;
 // Where the fishing line leaves the rod, in the world; the line hangs straight down from it to the
 // hook at rest (its end is drawn 0.08 m left of the hook).
 constexpr Vec3 kRodTip{-0.08f, 1.9f, 1.0f};
-// Starting rise speed: a 30 m line comes up in about ten seconds.
-constexpr float kRiseSpeed = 1.5f;
-// Bait movement per second of frame time per pixel the finger moves.
-constexpr float kSteeringGain = 0.6f;
 
 struct SceneryPiece {
     const char* name;
@@ -334,7 +331,7 @@ void WorldBuilder::BuildRig() {
     trail->SetSortingOrder(kOrderBubbles);
 
     auto* move = hook->AddComponent<MoveScript>();
-    move->caughtspeed = kRiseSpeed;
+    move->caughtspeed = Tuning::Hook::kRiseStartSpeed;
     move->bait = bait;
     move->baitScript = baitScript;
     move->baitDepthText = depthText;
@@ -349,7 +346,7 @@ void WorldBuilder::BuildRig() {
     drag->line = line;
     drag->linerend = lineRenderer;
     drag->moveScp = move;
-    drag->speed = kSteeringGain;
+    drag->speed = Tuning::Steering::kGain;
 
     baitScript->moveScp = move;
 

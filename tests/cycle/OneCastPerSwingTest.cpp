@@ -70,8 +70,7 @@ TEST_F(OneCastPerSwingTest, RepeatTapsAndKeysDuringTheThrowGiveOneCast) {
 // From the surface until the catch is collected nothing throws the hook, however the water is
 // tapped; afterwards a tap on it throws again.
 TEST_F(OneCastPerSwingTest, TapsOnTheWaterDuringThePayoutDoNotThrow) {
-    s.bar().transform().SetLocalRotation(80.0f);
-    s.bar().onStopRotating();
+    s.Tap();
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
     s.HookFish(124);
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
@@ -89,7 +88,7 @@ TEST_F(OneCastPerSwingTest, TapsOnTheWaterDuringThePayoutDoNotThrow) {
     EXPECT_EQ(s.payout().totalEarnedRewardPanel->text(), std::to_string(caught));
     EXPECT_EQ(s.payout().countRewardShow, payoutsBefore + 1) << "one payout counted";
 
-    s.payout().CollectMoney();
+    ASSERT_TRUE(s.Click(*s.payout().btnGetCatch));
     EXPECT_EQ(s.bait().Earnings(), caught);
     s.game.Frames(2);
     TapAt(0.05, 540, 1300);

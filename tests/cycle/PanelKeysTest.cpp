@@ -66,17 +66,19 @@ TEST_F(PanelKeysTest, TheOfflineBarCollectsOverTheCastingControl) {
 }
 
 TEST_F(PanelKeysTest, EscapeClosesADialogAndThePlaceholderAdButNeverCasts) {
-    auto* panel = s.game.scene().FindObjectOfType<ButtonScript>();
-    panel->settingsPanel->SetActive(true);
+    ButtonScript* panel = &s.panel();
+    ASSERT_TRUE(s.Click(*panel->btnOpenSettings));
+    ASSERT_TRUE(panel->settingsPanel->activeSelf());
     Press(Key::Escape);
     EXPECT_FALSE(panel->settingsPanel->activeSelf());
     EXPECT_FALSE(Cast());
 
     Device::SetDevelopmentBuild(true);
+    s.sdk.rewardedReady = true;
     s.HookFish(10);
     s.StartPayout();
     ASSERT_TRUE(s.RunUntil([&] { return CollectOpen(); }, 5.0));
-    s.payout().CollectMoneyX2();
+    ASSERT_TRUE(s.Click(*s.payout().btnDoubleRew));
     ASSERT_TRUE(s.ads().adCanvasGO->activeSelf());
     Press(Key::Space);
     EXPECT_FALSE(s.ads().adCanvasGO->activeSelf()) << "the placeholder is on top of everything";

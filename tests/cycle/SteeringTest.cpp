@@ -47,7 +47,7 @@ TEST_F(SteeringTest, ADragMovesTheBaitOnlyWhileTheHookRises) {
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
     Drag(100, 10);
     s.game.Frames(12);
-    const float gain = s.game.scene().FindObjectOfType<DragScript>()->speed;
+    const float gain = s.parts.steering->speed;
     EXPECT_NEAR(BaitX() - idle, 100.0f * (1.0f / 60.0f) * gain, 1e-3) << "frame time × gain × pixels moved";
 }
 

@@ -78,7 +78,7 @@ protected:
         return seen;
     }
     bool Offered(GameObject* button) { return button->activeSelf(); }
-    void Press(GameObject* button) { button->GetComponent<UI::Button>()->onClick().Invoke(); }
+    void Press(GameObject* button) { ASSERT_TRUE(s.Click(*button)) << button->name(); }
     int Interstitials() { return s.sdk.Count("show interstitial " + s.ads().maxInterstitialId); }
 
     GameScene s{{.start = false, .scriptedAds = true}};
@@ -135,7 +135,7 @@ TEST_F(CatchPayoutTest, TheTenthPayoutOffersTripleEvenAfterEmptyOnesAndTheEleven
     Pay();
     EXPECT_TRUE(Offered(s.payout().btnTripleRew));
     EXPECT_FALSE(Offered(s.payout().btnDoubleRew));
-    s.payout().CollectMoney();
+    Press(s.payout().btnGetCatch);
     Hook(10);
     Pay();
     EXPECT_TRUE(Offered(s.payout().btnDoubleRew));
@@ -237,7 +237,7 @@ TEST_F(CatchPayoutTest, ACollectStoresTheNewTotalUnderMoneyAndItOutlivesARestart
     s.bait().AddMoney(3'000'000'000LL);
     for (int price : {30, 10, 40, 10}) Hook(price);
     Pay();
-    s.payout().CollectMoney();
+    Press(s.payout().btnGetCatch);
     EXPECT_EQ(s.bait().Earnings(), 3'000'000'090LL);
     EXPECT_EQ(Preferences::GetInt("Money", 0), static_cast<int32_t>(static_cast<uint32_t>(3'000'000'090LL)))
         << "the low 32 bits, as that key always held";

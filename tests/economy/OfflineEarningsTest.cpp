@@ -94,8 +94,7 @@ TEST_F(OfflineEarningsTest, DoublingTwentyFivePaysFiftyAndRenewsTheStamp) {
     const std::string old = Stamp();
     s.sdk.rewardedReady = true;
     s.game.Frames(1);
-    ASSERT_TRUE(Double().interactable());
-    Double().onClick().Invoke();
+    ASSERT_TRUE(s.Click(Double()));
     EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads().maxRewardedId), 1);
     EXPECT_TRUE(BarShown()) << "open until the ad says how it went";
     s.CompleteRewarded();
@@ -116,7 +115,11 @@ TEST_F(OfflineEarningsTest, ADoubleThatFindsNoAdOrIsSkippedPaysThePlainAmount) {
         ComeBack(4min + 1s);
         const int64_t before = s.bait().Earnings();
         s.sdk.rewardedReady = shown;
-        s.offline().CollectEarningsX2();
+        s.game.Frames(1);
+        if (shown)
+            ASSERT_TRUE(s.Click(Double()));
+        else
+            s.offline().CollectEarningsX2();  // the button is off without an ad: the handler's own fallback
         if (shown) s.SkipRewarded();
         EXPECT_EQ(s.bait().Earnings(), before + 20);
         EXPECT_FALSE(BarShown());
@@ -136,7 +139,7 @@ TEST_F(OfflineEarningsTest, ThePlainCollectWaitsTwoSecondsOnlyWhenAnAdIsReady) {
         s.game.Seconds(0.2);
         ASSERT_TRUE(Plain().activeSelf());
         const int64_t before = s.bait().Earnings();
-        Plain().GetComponent<UI::Button>()->onClick().Invoke();
+        ASSERT_TRUE(s.Click(Plain()));
         EXPECT_EQ(s.bait().Earnings(), before + 10);
     }
 }
@@ -170,7 +173,7 @@ TEST_F(OfflineEarningsTest, TenYearsAwayAtTheTopRateIsCappedInsteadOfWrapping) {
     ASSERT_GT(DataManager::Instance()->GetEarn(), 2000);
     EXPECT_EQ(OfflineEarningTimer::totalEarned, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(timer().earnedText->text(), "2 147 483 647");
-    s.offline().CollectEarnings();
+    ASSERT_TRUE(s.Click(Plain()));
     EXPECT_EQ(s.bait().Earnings(), std::numeric_limits<int32_t>::max());
 }
 

@@ -34,8 +34,7 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
 
     for (Take take : {Take::Plain, Take::Double, Take::Triple}) {
         SCOPED_TRACE(static_cast<int>(take));
-        s.bar().transform().SetLocalRotation(80.0f);
-        s.bar().onStopRotating();
+        s.Tap();
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));
         s.HookFish(15);  // so that every cast has something to pay
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
@@ -47,18 +46,16 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
         switch (take) {
             case Take::Plain:
                 s.game.Seconds(2.1);
-                s.payout().btnGetCatch->GetComponent<UI::Button>()->onClick().Invoke();
+                ASSERT_TRUE(s.Click(*s.payout().btnGetCatch));
                 shownAndMultiplied += shown;
                 break;
             case Take::Double:
-                ASSERT_TRUE(s.payout().btnDoubleRew->activeSelf());
-                s.payout().btnDoubleRew->GetComponent<UI::Button>()->onClick().Invoke();
+                ASSERT_TRUE(s.Click(*s.payout().btnDoubleRew));
                 s.CompleteRewarded();
                 shownAndMultiplied += 2 * shown;
                 break;
             case Take::Triple:
-                ASSERT_TRUE(s.payout().btnTripleRew->activeSelf());
-                s.payout().btnTripleRew->GetComponent<UI::Button>()->onClick().Invoke();
+                ASSERT_TRUE(s.Click(*s.payout().btnTripleRew));
                 s.CompleteRewarded();
                 shownAndMultiplied += 3 * shown;
                 break;
@@ -78,7 +75,7 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
     EXPECT_EQ(offline, 30 * DataManager::Instance()->GetEarn());
     EXPECT_EQ(s.offline().earnedText->text(), StringParser::GetMoneyStringFormat(offline));
     s.game.Seconds(2.1);
-    s.offline().btnGetEarn->GetComponent<UI::Button>()->onClick().Invoke();
+    ASSERT_TRUE(s.Click(*s.offline().btnGetEarn));
     EXPECT_EQ(s.bait().Earnings(), shownAndMultiplied + offline);
 
     s.Restart();

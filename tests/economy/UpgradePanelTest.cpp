@@ -19,15 +19,15 @@ namespace {
 class UpgradePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        config = DataManager::Instance()->config();
-        DataManager::Instance()->mainConfig = &config;
-        OruAdsManager::Instance->sdk = &sdk;
+        config = s.data().config();
+        s.data().mainConfig = &config;
+        s.ads().sdk = &sdk;
     }
     GameScene s;
     MainConfig config;
     ScriptedAdsSdk sdk;
-    ButtonScript& panel() { return *s.game.scene().FindObjectOfType<ButtonScript>(); }
-    DataManager& data() { return *DataManager::Instance(); }
+    ButtonScript& panel() { return s.panel(); }
+    DataManager& data() { return s.data(); }
     void Refresh() { s.panel().CheckUpgradeButtons(); }
     std::string Text(const char* key) { return Oru::Localization::LocalizationService::Instance()->GetTextByKey(key); }
 };
@@ -87,8 +87,9 @@ TEST_F(UpgradePanelTest, TheButtonIsPressableExactlyFromItsPrice) {
 TEST_F(UpgradePanelTest, APaidLengthStepStoresMoneyAndTheMultiplier) {
     const int price = data().GetPriceLength();
     s.bait().AddMoney(price + 5);
+    Refresh();
     const float before = panel().lMultiplier;
-    panel().onClickDepth();
+    ASSERT_TRUE(s.Click(*panel().lengthButton));
     EXPECT_EQ(s.bait().Earnings(), 5);
     EXPECT_EQ(data().numLength, 0);
     EXPECT_EQ(Preferences::GetInt("numLength"), 0);
@@ -101,7 +102,8 @@ TEST_F(UpgradePanelTest, APaidCatchStepStoresOnlyMoneyBesidesTheLevel) {
     const int price = data().GetPriceCatch();
     s.bait().AddMoney(price);
     Preferences::SetFloat("LengthMultiplier", 9.0f);
-    panel().onClickStrength();
+    Refresh();
+    ASSERT_TRUE(s.Click(*panel().strengthButton));
     EXPECT_EQ(Preferences::GetInt("numCatch"), 0);
     EXPECT_EQ(Preferences::GetInt("Money", -1), 0);
     EXPECT_FLOAT_EQ(Preferences::GetFloat("LengthMultiplier"), 9.0f);
@@ -109,6 +111,8 @@ TEST_F(UpgradePanelTest, APaidCatchStepStoresOnlyMoneyBesidesTheLevel) {
 }
 
 TEST_F(UpgradePanelTest, TooLittleMoneyBuysNothing) {
+    EXPECT_FALSE(s.Click(*panel().offlineEarnButton));
+    // The handler itself checks the price too: a click and a payout can land in one frame.
     panel().onClickOfflineEarn();
     EXPECT_EQ(data().numEarn, -1);
     EXPECT_FALSE(Preferences::HasKey("numEarn"));
@@ -118,7 +122,7 @@ TEST_F(UpgradePanelTest, AnOfferedStepIsGrantedByTheAdWithoutCoins) {
     config.upgradesConfig.rewardUpgradeCount = 1;
     sdk.rewardedReady = true;
     Refresh();
-    panel().onClickStrength();  // development build: granted at once
+    ASSERT_TRUE(s.Click(*panel().strengthButton));  // development build: granted at once
     EXPECT_EQ(data().numCatch, 0);
     EXPECT_EQ(s.bait().Earnings(), 0);
     EXPECT_FALSE(Preferences::HasKey("Money"));
@@ -143,8 +147,7 @@ TEST_F(UpgradePanelTest, AnAdOfferedStepFollowsTheAdAndCostsCoinsWithoutOne) {
         EXPECT_EQ(panel().DepthPrice->gameObject().activeSelf(), !ready) << ready;
         EXPECT_TRUE(panel().lengthButton->interactable()) << ready;
     }
-    s.Tap(190, 1670);  // the length button
-    s.game.Frames(6);
+    ASSERT_TRUE(s.Click(*panel().lengthButton));
     EXPECT_EQ(data().numLength, 2);
     EXPECT_EQ(s.bait().Earnings(), 100);
     EXPECT_EQ(sdk.Count("show rewarded " + OruAdsManager::Instance->maxRewardedId), 0) << "no ad was asked for";
@@ -162,26 +165,26 @@ TEST_F(UpgradePanelTest, TheLabelsKeepTheirFirstFormsUntilTheFirstRefresh) {
 }
 
 TEST_F(UpgradePanelTest, TheMoneyButtonAddsAMillionAndTheLabelCountsUpToIt) {
-    panel().CheatAddMoney();
+    ASSERT_TRUE(s.Click(*panel().btnCheat));
     EXPECT_EQ(s.bait().Earnings(), 1000000);
     ASSERT_TRUE(s.RunUntil([&] { return s.payout().money->text() == "$ 1 000 000"; }, 10.0));
 }
 
 TEST_F(UpgradePanelTest, MutingTogglesTheMasterVolume) {
-    panel().MuteSettings();
+    ASSERT_TRUE(s.Click(*panel().btnOpenSettings));
+    ASSERT_TRUE(s.Click(*panel().muteButton));
     EXPECT_FLOAT_EQ(AudioListener::masterVolume(), 0.0f);
-    panel().MuteSettings();
+    ASSERT_TRUE(s.Click(*panel().muteButton));
     EXPECT_FLOAT_EQ(AudioListener::masterVolume(), 1.0f);
 }
 
 TEST_F(UpgradePanelTest, TheLanguageSwitchRelabelsThePanelAtOnce) {
     auto* localization = Oru::Localization::LocalizationService::Instance();
     const std::string before = localization->Localization();
-    panel().OpenSettings();
-    s.game.Frames(1);
+    ASSERT_TRUE(s.Click(*panel().btnOpenSettings));
     auto* title = panel().settingsPanel->GetComponentInChildren<UI::Text>(true);
     ASSERT_EQ(title->text(), Text("SETTINGS"));
-    panel().NextLanguage();
+    ASSERT_TRUE(s.Click(*panel().languageButton));
     EXPECT_NE(localization->Localization(), before);
     EXPECT_EQ(title->text(), Text("SETTINGS")) << "in the new language";
     EXPECT_EQ(panel().languageText->text(), localization->Localization());

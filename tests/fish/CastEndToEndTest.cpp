@@ -52,14 +52,17 @@ TEST(CastEndToEnd, APerfectCastHooksFishOnTheWayUpAndReleasesThemAtTheSurface) {
     GameScene s;
     auto* watch = s.game.scene().CreateObject("watch")->AddComponent<SurfaceWatch>();
     watch->hook = &s.hook();
-    FishZoneActivator& zones = *FishZoneActivator::instance;
+    FishZoneActivator& zones = *s.parts.zones;
     FishZone* kelp = nullptr;
     for (FishZone* zone : zones.listOfZones)
         if (zone->minDepth > 30.0f && zone->minDepth <= 50.0f) kelp = zone;
     ASSERT_NE(kelp, nullptr) << "a zone that only a bonus reaches";
     ASSERT_FALSE(kelp->gameObject().activeSelf());
 
-    s.StopBarAt(0.0f);
+    // A bar that does not swing stands in the middle: the tap stops it perfectly.
+    s.bar().speed = 0.0f;
+    s.Tap();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.bar().rotate; }, 1.0));
     EXPECT_FLOAT_EQ(s.hook().depth, -50.0f);
     EXPECT_TRUE(kelp->gameObject().activeSelf()) << "the bonus reaches it";
     ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "caughting"; }));

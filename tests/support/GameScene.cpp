@@ -82,6 +82,8 @@ bool GameScene::Click(const GameObject& element) {
     const double up = at + kFingerDown;
     while (!clicked && Time::unscaledTime() <= up + 1.0 / 60.0) game.Frames(1);
     if (button) button->onClick().RemoveListener(token);
+    // One frame more, in which what the click showed has started.
+    game.Frames(1);
     return clicked;
 }
 

@@ -68,8 +68,9 @@ public:
     void QueueKey(double delay, Engine::Key key);
     // A tap on the casting control, queued.
     void Tap(float x = 540.0f, float y = 1200.0f) { QueueTap(0.0, x, y); }
-    // A tap on the middle of an interface element, played until the finger is up. True when the
-    // element is a button and the tap clicked it (nothing covered it, it could be pressed).
+    // A tap on the middle of an interface element, played until the finger is up and one frame
+    // more. True when the element is a button and the tap clicked it (nothing covered it, it could
+    // be pressed).
     bool Click(const Engine::GameObject& element);
     bool Click(const Engine::Component& element) { return Click(element.gameObject()); }
     // A key pressed now, played until it is handled.

@@ -130,10 +130,10 @@ int Game(Args args) {
         s.HookFish(124);
         s.StartPayout();
         if (!s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 10.0)) return 1;
-        s.payout().btnGetCatch->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+        if (!s.Click(*s.payout().btnGetCatch)) return 1;
     } else if (scenario == "collect-offline") {
         if (!s.offline().collectEarningBar->activeSelf()) return 1;
-        s.offline().btnGetEarn->GetComponent<Engine::UI::Button>()->onClick().Invoke();
+        if (!s.Click(*s.offline().btnGetEarn)) return 1;
     } else if (scenario == "play-90s") {
         s.game.Seconds(3.0);
         Engine::Time::SetWallClockOffset(90s);
