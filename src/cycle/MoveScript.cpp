@@ -35,13 +35,6 @@ constexpr Vec3 kBaitAtRest{0.0f, 0.2f, 0.0f};
 // The bubble trail streams below the hook on the way down and above it on the way up.
 constexpr Vec3 kBubblesDown{0.0f, -8.0f, -5.0f};
 constexpr Vec3 kBubblesUp{0.0f, 8.0f, -5.0f};
-
-template <class Coloured>
-void SetAlpha(Coloured& target, float alpha) {
-    Color c = target.color();
-    c.a = alpha;
-    target.SetColor(c);
-}
 }  // namespace
 
 void MoveScript::DeclareLinks(Wiring& wiring) const {
@@ -246,8 +239,10 @@ void MoveScript::EndCycle() {
     if (auto* animator = character->GetComponent<Animator>()) animator->Play("CharacterCaught");
     rotatingBar->StartRiver();
     showDepth = true;
-    payout->OnHookSurfaced();
+    countingFish();
 }
+
+void MoveScript::countingFish() { payout->OnHookSurfaced(); }
 
 Routine MoveScript::waitBeforeUp() {
     co_await WaitForSeconds{Hook::kFullHookWait};
@@ -257,8 +252,8 @@ Routine MoveScript::waitBeforeUp() {
 
 void MoveScript::FadeCatchCounter(float to, float t, bool MoveScript::*running) {
     this->*running = true;
-    SetAlpha(*fishImage, 1.0f - to);
-    SetAlpha(*numberText, 1.0f - to);
+    fishImage->SetColor(fishImage->color().WithAlpha(1.0f - to));
+    numberText->SetColor(numberText->color().WithAlpha(1.0f - to));
     Tweens::Alpha(*numberText, to, t).SetEase(Ease::Linear);
     Tweens::Alpha(*fishImage, to, t).SetEase(Ease::Linear).OnComplete([self = Ref<MoveScript>(this), running] {
         if (self) self.Get()->*running = false;
@@ -270,7 +265,7 @@ void MoveScript::FadeObjectToFullAlpha(float t) { FadeCatchCounter(1.0f, t, &Mov
 void MoveScript::FadeObjectToZeroAlpha(float t) { FadeCatchCounter(0.0f, t, &MoveScript::isStartingZero); }
 
 void MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
-    SetAlpha(*label, 0.0f);
+    label->SetColor(label->color().WithAlpha(0.0f));
     // Shown in full for a while, then gone again.
     Tweens::Alpha(*label, 1.0f, t).SetEase(Ease::Linear).OnComplete([self = Ref<MoveScript>(this)] {
         if (self)
@@ -280,6 +275,6 @@ void MoveScript::FadeTextToFullAlpha(float t, TextLabel* label) {
 }
 
 void MoveScript::FadeTextToZeroAlpha(float t, TextLabel* label) {
-    SetAlpha(*label, 1.0f);
+    label->SetColor(label->color().WithAlpha(1.0f));
     Tweens::Alpha(*label, 0.0f, t).SetEase(Ease::Linear);
 }

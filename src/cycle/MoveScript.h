@@ -87,6 +87,8 @@ public:
     void FadeObjectToFullAlpha(float t);
     void FadeObjectToZeroAlpha(float t);
 
+    // Hands the catch over at the surface: the payout starts its reveal (CatchPayout::countingFish).
+    void countingFish();
     // A new throw may start: the hook is idle, its last catch is paid and the bar swings.
     bool ReadyToThrow() const;
 

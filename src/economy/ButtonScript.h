@@ -29,25 +29,44 @@ struct Upgrade;
 // CheckUpgradeButtons refreshes what it shows.
 class ButtonScript : public Engine::Component, public Engine::Wiring::Linked {
 public:
-    MoveScript* moveScript = nullptr;
-    BaitScript* baitScript = nullptr;
+    // Partners, handed over by the builder.
+    MoveScript* moveScript = nullptr;  // a length step sets the hook's depth
+    BaitScript* baitScript = nullptr;  // a catch step sets the bait's capacity; the vibration switch
     Wallet* wallet = nullptr;
 
+    // The upgrade buttons and what is written on them; Upgrade names which belongs to which.
+    Engine::UI::Button* lengthButton = nullptr;
+    Engine::UI::Button* strengthButton = nullptr;
+    Engine::UI::Button* offlineEarnButton = nullptr;
+    Engine::UI::Text* DepthValue = nullptr;
+    Engine::UI::Text* DepthPrice = nullptr;
+    Engine::UI::Text* StrengthValue = nullptr;
+    Engine::UI::Text* MaxCatchPrice = nullptr;
+    Engine::UI::Text* offlineEarnValueText = nullptr;
+    Engine::UI::Text* offlineEarnPriceText = nullptr;
+    // The markers that show a step is offered for a rewarded ad, and whether it is.
+    Engine::GameObject* rewLength = nullptr;
+    Engine::GameObject* rewCatch = nullptr;
+    Engine::GameObject* rewEarn = nullptr;
+    bool depthRew = false;
+    bool catchRew = false;
+    bool earnRew = false;
+    // Whether a rewarded ad was ready when CheckUpgradeButtons last ran; the panel refreshes when
+    // that changes, so an ad offer never outlives its ad.
+    bool rewardedReadyAtRefresh = false;
+    // The localization keys of the fish word and of the last level's text.
+    std::string keyFishes = "FISH_UNIT";
+    std::string keyMax = "MAX";
+    // The unaffordable look: an upgrade button shows this sprite while it cannot be pressed.
+    Engine::Sprite disabledSprite;
+    MoneyViewer moneyViewer;  // the money label
     // Stored with every save; nothing computes with them.
     static constexpr float kFirstRunMultiplier = 1.25f;
     float lMultiplier = kFirstRunMultiplier;
     float sMultiplier = kFirstRunMultiplier;
     float oMultiplier = kFirstRunMultiplier;
 
-    Engine::UI::Text* DepthValue = nullptr;
-    Engine::UI::Text* DepthPrice = nullptr;
-    Engine::UI::Text* MaxCatchPrice = nullptr;
-    Engine::UI::Text* StrengthValue = nullptr;
-    Engine::UI::Text* offlineEarnPriceText = nullptr;
-    Engine::UI::Text* offlineEarnValueText = nullptr;
-    Engine::UI::Button* lengthButton = nullptr;
-    Engine::UI::Button* strengthButton = nullptr;
-    Engine::UI::Button* offlineEarnButton = nullptr;
+    // The dialogs and the panel's other buttons.
     Engine::GameObject* trophyPanel = nullptr;
     Engine::GameObject* settingsPanel = nullptr;
     Engine::UI::Button* btnOpenTrophy = nullptr;
@@ -59,33 +78,14 @@ public:
     Engine::UI::Image* muteBtnImg = nullptr;
     Engine::Sprite muteSprite;
     Engine::Sprite unMuteSprite;
-    std::shared_ptr<Engine::AudioClip> clipOpen;
-    std::shared_ptr<Engine::AudioClip> clipUpgrade;
-    Engine::GameObject* upgradeTutor = nullptr;
-    Engine::GameObject* btnCheat = nullptr;
-    MoneyViewer moneyViewer;
-    bool depthRew = false;
-    bool catchRew = false;
-    bool earnRew = false;
     bool isMute = false;
-
-    // The settings panel's switches besides sound.
     Engine::UI::Button* vibrationButton = nullptr;
     Engine::UI::Button* languageButton = nullptr;
     Engine::UI::Text* languageText = nullptr;
-    // The unaffordable look: an upgrade button shows this sprite while it cannot be pressed.
-    Engine::Sprite disabledSprite;
-
-    // The markers that show a step is offered for a rewarded ad, and the localization keys of the
-    // fish word and of the last-level text.
-    Engine::GameObject* rewLength = nullptr;
-    Engine::GameObject* rewCatch = nullptr;
-    Engine::GameObject* rewEarn = nullptr;
-    std::string keyFishes = "FISH_UNIT";
-    std::string keyMax = "MAX";
-    // Whether a rewarded ad was ready when CheckUpgradeButtons last ran; the panel refreshes when
-    // that changes, so an ad offer never outlives its ad.
-    bool rewardedReadyAtRefresh = false;
+    Engine::GameObject* upgradeTutor = nullptr;  // optional: the one-time upgrade hint
+    Engine::GameObject* btnCheat = nullptr;      // the development money button
+    std::shared_ptr<Engine::AudioClip> clipOpen;
+    std::shared_ptr<Engine::AudioClip> clipUpgrade;
 
     void Init();
     // Refreshes the panel: labels, affordability and the steps offered for a rewarded ad.

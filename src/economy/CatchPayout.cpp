@@ -34,13 +34,6 @@ constexpr Color kRareYellow{1.0f, 0.92f, 0.016f, 1.0f};
 
 FishScript* FishOf(const Ref<GameObject>& ref) { return ref ? ref->GetComponent<FishScript>() : nullptr; }
 
-template <class Coloured>
-void SetAlpha(Coloured& target, float alpha) {
-    Color c = target.color();
-    c.a = alpha;
-    target.SetColor(c);
-}
-
 void RaiseBy(UI::Graphic& graphic, float step) {
     if (auto* rect = graphic.GetComponent<UI::Rect>()) {
         Vec2 at = rect->anchoredPosition();
@@ -131,7 +124,7 @@ Routine CatchPayout::countingFish() {
 Routine CatchPayout::displayFishValue() {
     for (const auto& ref : baitScript->Catched)
         if (FishScript* fish = FishOf(ref))
-            if (fish->spriteR) SetAlpha(*fish->spriteR, 0.0f);
+            if (fish->spriteR) fish->spriteR->SetColor(fish->spriteR->color().WithAlpha(0.0f));
     const size_t n = baitScript->Catched.size();
     if (n > 0) totalEarnedText->gameObject().SetActive(true);
     totalEarnedText->SetText("$0");
@@ -177,7 +170,7 @@ void CatchPayout::SortFish() {
 }
 
 void CatchPayout::fadeThenDeleteFishReward(float t, UI::Image* i, UI::Text* text) {
-    SetAlpha(*i, 1.0f);
+    i->SetColor(i->color().WithAlpha(1.0f));
     Tweens::Alpha(*text, 0.0f, t).SetEase(Ease::Linear);
     // The rise is a fixed step per frame that grows with the size of the catch, so a big catch
     // scatters its pop-ups further; it stops once the catch is cleared.

@@ -148,9 +148,7 @@ void BaitScript::ShowPrice(const FishScript& fish) {
 }
 
 void BaitScript::fadeThenDelete(float t, TextLabel* i) {
-    Color c = i->color();
-    c.a = 1.0f;
-    i->SetColor(c);
+    i->SetColor(i->color().WithAlpha(1.0f));
     // Gone from sight, the label stays a little longer where the catch happened.
     Tweens::Alpha(*i, 0.0f, t).SetEase(Ease::Linear).OnComplete([label = Ref<TextLabel>(i)] {
         if (label) label->scene().Destroy(&label->gameObject(), Tuning::Catch::kPriceLabelLinger);

@@ -55,6 +55,8 @@ struct Color {
     float a = 1.0f;
 
     constexpr bool operator==(const Color&) const = default;
+    // The same colour at another alpha.
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -121,11 +121,7 @@ Tween AlphaTween(Coloured& target, float to, float duration) {
     auto from = std::make_shared<float>();
     Coloured* c = &target;
     state->capture = [from, c] { *from = c->color().a; };
-    state->apply = [from, to, c](float p) {
-        Color color = c->color();
-        color.a = *from + (to - *from) * p;
-        c->SetColor(color);
-    };
+    state->apply = [from, to, c](float p) { c->SetColor(c->color().WithAlpha(*from + (to - *from) * p)); };
     return Tweens::Of(target.scene()).Add(std::move(state));
 }
 
