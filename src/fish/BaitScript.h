@@ -41,17 +41,21 @@ public:
     // From the 22nd fish of one cast on, every fish takes the last joint's slot.
     static constexpr int kLastJointSlot = 21;
 
-    std::string fishPrice = "fishPrice";  // template of the floating price label
-    IHook* moveScp = nullptr;  // the hook controller: the bait hooks only while it rises
+    // Partners, handed over by the builder.
+    IHook* moveScp = nullptr;          // the hook controller: the bait hooks only while it rises
+    IReelLine* rotatingBar = nullptr;  // the casting bar, whose line sound a full hook starts
+    Engine::UI::Image* vibImg = nullptr;  // the vibration switch's image: vibON or vibOFF
+
+    // The catch of the current cast.
     int maxCatch = 3;
     int catchCount = 0;
-    std::vector<Engine::Ref<Engine::GameObject>> Catched;
-    std::vector<Engine::HingeJoint2D*> hingeController;
-    IReelLine* rotatingBar = nullptr;  // the casting bar, whose line sound a full hook starts
-    int totalEarningSingleCatch = 0;
-    int counter = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> Catched;  // in hooking order
+    int totalEarningSingleCatch = 0;                       // what they are worth, rare ones doubled
+    std::vector<Engine::HingeJoint2D*> hingeController;    // the bait's joints, a slot each
+    int counter = 0;                                       // the slot of the next fish
+
+    std::string fishPrice = "fishPrice";  // template of the floating price label
     bool ableToVibrate = true;
-    Engine::UI::Image* vibImg = nullptr;
     Engine::Sprite vibON;
     Engine::Sprite vibOFF;
     std::shared_ptr<Engine::AudioClip> clipCatchFish;
