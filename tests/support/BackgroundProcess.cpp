@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 BackgroundProcess::BackgroundProcess(const std::string& program, const std::vector<std::string>& args) {
     // Built before fork: the child of a threaded process may only make async-signal-safe calls.
@@ -51,11 +52,12 @@ std::string BackgroundProcess::ReadLine(double seconds) {
     return {};
 }
 
-int BackgroundProcess::Stop() {
+bool BackgroundProcess::Signal(int signal) { return pid_ > 0 && kill(pid_, signal) == 0; }
+
+int BackgroundProcess::Wait(double seconds) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid_, SIGKILL);
@@ -65,7 +67,32 @@ int BackgroundProcess::Stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string BackgroundProcess::ReadRest(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (out_ >= 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd fd{out_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+        char chunk[4096];
+        const ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0) break;
+        buffered_.append(chunk, static_cast<size_t>(n));
+    }
+    return std::exchange(buffered_, {});
+}
+
+int BackgroundProcess::Stop() {
+    int status = -1;
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        status = Wait(5.0);
+    }
     if (out_ >= 0) close(out_);
     out_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }

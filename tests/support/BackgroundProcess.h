@@ -20,6 +20,14 @@ public:
     // Stops it and returns its exit status (-1 when it was killed or never ran).
     int Stop();
 
+    // Sends it `signal`; false when it is not running.
+    bool Signal(int signal);
+    // Waits up to `seconds` for it to end by itself (then kills it) and returns its exit status: -1
+    // when a signal ended it or it never ran.
+    int Wait(double seconds = 30.0);
+    // Everything it printed that was not read yet, up to the end of its output.
+    std::string ReadRest(double seconds = 10.0);
+
 private:
     pid_t pid_ = -1;
     int out_ = -1;

@@ -87,8 +87,10 @@ void WriteLine(State& s, std::string line) {
         WriteLine(s, Stamp() + "the log goes on from " + Numbered(s.path, 1).filename().string());
     }
     // A line longer than a whole file keeps its start.
-    if (line.size() > s.limits.capBytes) {
-        line.resize(s.limits.capBytes);
+    const size_t room = s.limits.capBytes - std::min(s.limits.capBytes, s.written);
+    if (line.size() > room) {
+        if (room == 0) return;
+        line.resize(room);
         line.back() = '\n';
     }
     WriteAll(g_fd.load(), line.data(), line.size());
