@@ -168,6 +168,25 @@ void Collect(State& s, bool wait) {
         if (v.sounding && v.end > now) s.mixer->Start(v, v.volume * s.master, s.paused);
 }
 
+// On a thread of SDL's own rather than std::async's: SDL keeps per-thread data (its error text) that
+// it frees only when one of its own threads ends.
+std::future<std::string> OpenInBackground() {
+    auto* promise = new std::promise<std::string>;
+    std::future<std::string> opened = promise->get_future();
+    const auto run = [](void* data) -> int {
+        std::unique_ptr<std::promise<std::string>> mine(static_cast<std::promise<std::string>*>(data));
+        mine->set_value(Mixer::OpenDevice());
+        return 0;
+    };
+    if (SDL_Thread* thread = SDL_CreateThread(run, "sound card", promise)) {
+        SDL_DetachThread(thread);
+    } else {
+        promise->set_value(std::string("cannot start the sound card's thread (") + SDL_GetError() + ")");
+        delete promise;
+    }
+    return opened;
+}
+
 void Open(State& s) {
     // A run that switched between window and headless must not keep the other run's output.
     if (s.open && s.openedHeadless == Device::isHeadless()) return;
@@ -176,7 +195,7 @@ void Open(State& s) {
     for (Voice& v : s.voices) v.channel = -1;
     s.open = true;
     s.openedHeadless = Device::isHeadless();
-    if (!s.openedHeadless) s.opening = std::async(std::launch::async, &Mixer::OpenDevice);
+    if (!s.openedHeadless) s.opening = OpenInBackground();
 }
 
 // Applies every start and end that is due by now, in the order they fell due, each stamped with

@@ -32,7 +32,7 @@ public:
 
     // True while the window is minimised or hidden: the frame loop stands still until it is back.
     virtual bool hidden() const { return false; }
-    // Blocks until an event comes or `seconds` pass, so that a hidden window's loop does not spin.
+    // Waits up to `seconds` (less when an event comes), so that a hidden window's loop does not spin.
     virtual void WaitForEvents(double /*seconds*/) {}
     virtual bool fullscreen() const { return false; }
 };

@@ -92,7 +92,7 @@ bool Runtime::Frame() {
     }
     if (backend_->hidden()) {
         Pause();
-        backend_->WaitForEvents(0.1);
+        backend_->WaitForEvents(0.05);
         return true;
     }
     Resume();

@@ -187,8 +187,10 @@ public:
     bool hidden() const override { return hidden_; }
     bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+    // SDL_WaitEventTimeout without an event to fill loses the next event pushed (SDL 2.26), so a
+    // hidden window naps instead; the next PumpEvents takes whatever came meanwhile.
     void WaitForEvents(double seconds) override {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0)));
+        SDL_Delay(static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0, 1.0) * 1000.0)));
     }
 
 private:
