@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     Engine::QuitSignals::Install();
     OpenLogFile();
     if (!Engine::Assets::Located()) return Fail(Engine::Assets::WhyNotLocated(), 1);
+    Engine::LogFile::Append("", "assets from " + Engine::Assets::Root().string());
 
     try {
         if (cli.dev) Engine::Device::SetDevelopmentBuild(true);

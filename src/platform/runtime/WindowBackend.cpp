@@ -219,10 +219,18 @@ private:
         return first;
     }
 
-    WindowPlacement::Rect CurrentWindowed() const {
+    // Where the window is, its position that of its frame: an X11 window manager places a new
+    // window by its frame while SDL reports where its inside is, and a window reopened at the inside's
+    // position would creep down by a title bar every run.
+    WindowPlacement::Rect CurrentWindowed() {
         WindowPlacement::Rect r;
         SDL_GetWindowPosition(window_, &r.x, &r.y);
         SDL_GetWindowSize(window_, &r.width, &r.height);
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) frame_ = {left, top};
+        r.x -= frame_.x;
+        r.y -= frame_.y;
         return r;
     }
 
@@ -246,7 +254,8 @@ private:
         // Not every window system puts the window back by itself.
         if (!toFullscreen) {
             SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            // SDL places a window by its inside.
+            SDL_SetWindowPosition(window_, windowed_.x + frame_.x, windowed_.y + frame_.y);
         }
         UpdateLayout();
         Log::Info(toFullscreen ? "window: fullscreen" : "window: windowed");
@@ -347,7 +356,8 @@ private:
 
     const WindowPlacement::Rect requested_;
     const std::filesystem::path placementFile_;
-    WindowPlacement::Rect windowed_;
+    WindowPlacement::Rect windowed_;  // the frame's place and the inside's size, while windowed
+    SDL_Point frame_{0, 0};           // how far the inside lies from the frame's corner
     int width_ = 1;
     int height_ = 1;
     int outputWidth_ = 1;
