@@ -6,23 +6,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "CommandLine.h"
 #include "support/Picture.h"
 #include "support/Process.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // This build installed into a temporary prefix once per test program, as `cmake --install` puts it
 // on a player's machine, and the installed game run from folders that have nothing to do with the
@@ -38,9 +31,7 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(install_.exitCode, 0) << install_.out << install_.err;
-        folder = fs::temp_directory_path() / ("reeldeep-installed-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = FreshTestFolder("reeldeep-installed");
         fs::create_directories(folder / "cwd");
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -76,7 +67,7 @@ TEST_F(InstallTest, TheInstalledGamePlaysAScriptedCastFromAnotherFolderAndLeaves
     EXPECT_EQ(state["casts"], 1);
     EXPECT_GT(state["fish_in_water"].get<int>(), 0);
 
-    const std::string log = Read(folder / "state/reel-deep/reeldeep.log");
+    const std::string log = ReadTextFile(folder / "state/reel-deep/reeldeep.log");
     EXPECT_NE(log.find("Reel Deep "), std::string::npos) << log;
     EXPECT_NE(log.find("CatchCount: 1"), std::string::npos) << log;
     // Every sound, picture and language file came from the installed folder.
@@ -113,7 +104,7 @@ TEST_F(InstallTest, TheIconsTheManualAndTheVersionAreInstalled) {
         EXPECT_EQ(icon.height(), size);
     }
 
-    const std::string manual = Read(Installed("share/man/man6/reeldeep.6"));
+    const std::string manual = ReadTextFile(Installed("share/man/man6/reeldeep.6"));
     for (const OptionHelp& option : CommandLineOptions()) {
         std::string typed;
         for (const char c : option.name) typed += c == '-' ? std::string("\\-") : std::string(1, c);
@@ -127,7 +118,7 @@ TEST_F(InstallTest, TheIconsTheManualAndTheVersionAreInstalled) {
     const std::string out = version.out;
     ASSERT_TRUE(std::regex_match(out, said, std::regex("reeldeep ([0-9]+\\.[0-9]+\\.[0-9]+)\n"))) << out;
     EXPECT_NE(manual.find("\"Reel Deep " + said[1].str() + "\""), std::string::npos);
-    EXPECT_NE(Read(Installed("share/metainfo/com.reeldeep.fishing.metainfo.xml")).find("<release version=\"" + said[1].str() + "\""),
+    EXPECT_NE(ReadTextFile(Installed("share/metainfo/com.reeldeep.fishing.metainfo.xml")).find("<release version=\"" + said[1].str() + "\""),
               std::string::npos);
 }
 

@@ -1,45 +1,26 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "support/BackgroundProcess.h"
 #include "support/Process.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string LastLineOf(const std::string& text) {
-    const size_t end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-
 // A headless game that plays on until something ends it, its log in a state folder of its own.
 class RunningGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("reeldeep-signal-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshTestFolder("reeldeep-signal");
         // Space every 0.7 s casts, and collects each catch plainly once its panel shows.
         std::ofstream script(folder / "play.txt");
         for (int i = 0; i < 200; ++i) script << 0.5 + i * 0.7 << " key space\n";
@@ -61,7 +42,7 @@ protected:
     bool LogShows(const std::string& text, double seconds = 90.0) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Read(Log()).find(text) != std::string::npos) return true;
+            if (ReadTextFile(Log()).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
@@ -78,12 +59,12 @@ TEST_F(RunningGameTest, SigtermAndSigintKeepACollectMadeJustBeforeAndStillPrintT
         fs::remove_all(folder / "state");
         const std::unique_ptr<BackgroundProcess> game = Start();
         ASSERT_TRUE(game->started());
-        ASSERT_TRUE(LogShows("payout of ")) << Read(Log());
+        ASSERT_TRUE(LogShows("payout of ")) << ReadTextFile(Log());
         ASSERT_TRUE(game->Signal(signal));
         const std::string dump = game->ReadRest(60.0);
         EXPECT_EQ(game->Wait(60.0), 0) << signal;
 
-        const std::string log = Read(Log());
+        const std::string log = ReadTextFile(Log());
         EXPECT_NE(log.find(signal == SIGTERM ? "quitting on SIGTERM" : "quitting on SIGINT"), std::string::npos) << log;
         std::string balance;
         const std::regex payout("payout of [0-9]+ coins: balance ([0-9]+)");
@@ -103,10 +84,10 @@ TEST_F(RunningGameTest, SigtermAndSigintKeepACollectMadeJustBeforeAndStillPrintT
 
 TEST_F(RunningGameTest, ACrashLeavesALastLineNamingTheSignalInTheLog) {
     const std::unique_ptr<BackgroundProcess> game = Start();
-    ASSERT_TRUE(LogShows("Preferences: opened")) << Read(Log());
+    ASSERT_TRUE(LogShows("Preferences: opened")) << ReadTextFile(Log());
     ASSERT_TRUE(game->Signal(SIGSEGV));
     EXPECT_NE(game->Wait(60.0), 0);
-    EXPECT_EQ(LastLineOf(Read(Log())), "fatal signal 11 (SIGSEGV): the game stopped");
+    EXPECT_EQ(LastLineOf(ReadTextFile(Log())), "fatal signal 11 (SIGSEGV): the game stopped");
 }
 
 }  // namespace

@@ -9,25 +9,17 @@
 #include "platform/base/Log.h"
 #include "platform/base/LogFile.h"
 #include "platform/storage/Settings.h"
+#include "support/TestFiles.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("reeldeep-logfile-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = FreshTestFolder("reeldeep-logfile");
     }
     void TearDown() override {
         LogFile::Close();
@@ -49,7 +41,7 @@ TEST_F(LogFileTest, EveryLogLineGoesIntoTheFileUnderItsHeaderWithTimeAndLevel) {
     LogFile::Close();
     Log::Info("after the file closed");
 
-    std::istringstream lines(Read(File()));
+    std::istringstream lines(ReadTextFile(File()));
     std::string line;
     const char* expected[] = {"Reel Deep 9.9.9, run of today", "hook cast to 30 m", "warning: no sound card",
                               "error: cannot write the screenshot"};
@@ -73,9 +65,9 @@ TEST_F(LogFileTest, EachRunStartsAFileAndOnlyTheLastFewAreKept) {
         Log::Info("played in run " + std::to_string(run));
     }
     LogFile::Close();
-    EXPECT_NE(Read(File(0)).find("run 5"), std::string::npos);
-    EXPECT_NE(Read(File(1)).find("run 4"), std::string::npos);
-    EXPECT_NE(Read(File(2)).find("run 3"), std::string::npos);
+    EXPECT_NE(ReadTextFile(File(0)).find("run 5"), std::string::npos);
+    EXPECT_NE(ReadTextFile(File(1)).find("run 4"), std::string::npos);
+    EXPECT_NE(ReadTextFile(File(2)).find("run 3"), std::string::npos);
     EXPECT_FALSE(fs::exists(File(3)));
     EXPECT_FALSE(fs::exists(File(4)));
 }
@@ -91,10 +83,10 @@ TEST_F(LogFileTest, AFileThatReachesItsCapMovesDownAndTheLogGoesOnInAFreshOne) {
         EXPECT_LE(fs::file_size(File(n)), 1000u) << n;
     }
     EXPECT_FALSE(fs::exists(File(3))) << "three files at most";
-    const std::string newest = Read(File(0));
+    const std::string newest = ReadTextFile(File(0));
     EXPECT_NE(newest.find("line 99 "), std::string::npos);
     EXPECT_NE(newest.find("the log goes on from reeldeep.log.1"), std::string::npos) << newest;
-    EXPECT_EQ(Read(File(2)).find("a chatty run"), std::string::npos) << "the oldest part has gone";
+    EXPECT_EQ(ReadTextFile(File(2)).find("a chatty run"), std::string::npos) << "the oldest part has gone";
 }
 
 TEST_F(LogFileTest, ALineLongerThanAWholeFileKeepsItsStart) {
@@ -102,7 +94,7 @@ TEST_F(LogFileTest, ALineLongerThanAWholeFileKeepsItsStart) {
     Log::Info("start " + std::string(1000, 'y'));
     LogFile::Close();
     EXPECT_LE(fs::file_size(File()), 300u);
-    EXPECT_NE(Read(File()).find("start yyy"), std::string::npos);
+    EXPECT_NE(ReadTextFile(File()).find("start yyy"), std::string::npos);
 }
 
 TEST_F(LogFileTest, AFolderThatCannotBeMadeLeavesTheLogOnStderrOnly) {
@@ -128,7 +120,7 @@ TEST_F(LogFileTest, TheSdkKeyOfTheSettingsIsHiddenInEveryLine) {
     LogFile::Close();
     Settings::SetFile({});
 
-    const std::string text = Read(File());
+    const std::string text = ReadTextFile(File());
     EXPECT_EQ(text.find(key), std::string::npos) << text;
     EXPECT_NE(text.find("ads: the key [hidden] was refused"), std::string::npos) << text;
     EXPECT_TRUE(capture.Contains("the key [hidden] was refused"));

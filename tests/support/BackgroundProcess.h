@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     std::string ReadRest(double seconds = 10.0);
 
 private:
+    // Adds what it printed to the buffer; false at its end, or when nothing comes before `deadline`.
+    bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffered_;

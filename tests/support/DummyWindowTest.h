@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/runtime/Runtime.h"
+#include "support/TestFiles.h"
 
 // The window backend on SDL's dummy video driver: a window and a renderer with no display, its
 // screen 1024 × 768, fed real SDL events through SDL's own queue.
@@ -20,11 +21,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The dummy driver never gives the window the keyboard focus that controller events wait for.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("reeldeep-window-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("reeldeep-window");
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
