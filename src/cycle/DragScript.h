@@ -10,9 +10,15 @@ class LineRenderer;
 class BaitScript;
 class MoveScript;
 
-// Steers the bait sideways with the first finger while the hook rises, and keeps it in view.
+// Steers the bait sideways with the first finger while the hook rises, and keeps it in view. The
+// arrow keys, a game controller's stick and its d-pad steer too (Input::steering), at full tilt as
+// fast as the fastest drag.
 class DragScript : public Engine::Component {
 public:
+    // The fastest drag: a finger crossing the whole screen in this many seconds, seen at 60 frames
+    // per second.
+    static constexpr float kTopDragSweepSeconds = 1.0f;
+
     Engine::GameObject* bait = nullptr;
     Engine::GameObject* line = nullptr;
     Engine::LineRenderer* linerend = nullptr;
