@@ -106,6 +106,8 @@ const std::map<std::string, Option>& Options() {
                        [](const std::string&, CommandLine& o) { o.offline = true; return std::string(); }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
+        {"--version", {false, "", "print the version and exit",
+                       [](const std::string&, CommandLine& o) { o.version = true; return std::string(); }}},
     };
     return options;
 }
@@ -139,10 +141,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     return {};
 }
 
+std::vector<OptionHelp> CommandLineOptions() {
+    std::vector<OptionHelp> list;
+    for (const auto& [name, option] : Options()) list.push_back({name, option.takesValue ? option.valueName : "", option.help});
+    return list;
+}
+
 std::string CommandLineUsage() {
     std::string text = "usage: reeldeep [options]\n\nReel Deep, an arcade fishing game.\n\noptions:\n";
-    for (const auto& [name, option] : Options()) {
-        std::string left = "  " + name + (option.takesValue ? std::string(" ") + option.valueName : "");
+    for (const OptionHelp& option : CommandLineOptions()) {
+        std::string left = "  " + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
         if (left.size() < 24) left.resize(24, ' ');
         text += left + " " + option.help + "\n";
     }

@@ -18,6 +18,7 @@ struct CommandLine {
     bool dumpState = false;  // print the state as JSON when the run ends
     std::string language;    // overrides the device language
     bool help = false;
+    bool version = false;
     std::string settingsFile;         // publisher settings instead of assets/settings.json
     std::optional<float> adsFillRate;  // 0..1, overrides the settings' ads fill rate
     std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
@@ -31,6 +32,16 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+
+// One option as --help and the manual page describe it.
+struct OptionHelp {
+    std::string name;       // "--frames"
+    std::string valueName;  // "N"; empty for an option without a value
+    std::string help;       // one sentence, lower case, no full stop
+};
+
+// Every option, in the order --help lists them (alphabetical).
+std::vector<OptionHelp> CommandLineOptions();
 
 // The --help text.
 std::string CommandLineUsage();

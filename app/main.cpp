@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -7,12 +9,16 @@
 #include "InputScript.h"
 #include "SceneBuilder.h"
 #include "StateDump.h"
+#include "platform/base/LogFile.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceLanguage.h"
 #include "platform/sdk/LocalAdsSdk.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/runtime/QuitSignals.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/Assets.h"
+#include "platform/storage/UserFolders.h"
 #include "platform/storage/Settings.h"
 #include "platform/scene/Time.h"
 #include "platform/network/Downloads.h"
@@ -20,6 +26,26 @@
 namespace {
 
 using Engine::RegularFile;
+
+// A line on stderr that a player's log file keeps too.
+int Fail(const std::string& line, int status) {
+    std::fprintf(stderr, "reeldeep: %s\n", line.c_str());
+    Engine::LogFile::Append("error: ", line);
+    return status;
+}
+
+// This run's log file in the player's state folder, headed with the version and the date.
+void OpenLogFile() {
+    const std::filesystem::path folder = Engine::UserFolders::State();
+    if (folder.empty()) return;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char date[32] = "";
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    const std::string header = std::string("Reel Deep ") + Engine::Device::version() + ", run of " + date;
+    if (Engine::LogFile::Open(folder / "reeldeep.log", header)) Engine::LogFile::WriteLastLineOnFatalSignals();
+}
 
 // One line naming the option, its file and what is wrong with it.
 int RefuseFile(const char* option, const std::string& file, RegularFile::Status status, size_t maxBytes) {
@@ -41,6 +67,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage().c_str(), stdout);
         return 0;
     }
+    if (cli.version) {
+        std::printf("reeldeep %s\n", Engine::Device::version());
+        return 0;
+    }
     std::string script;
     if (!cli.inputFile.empty()) {
         const RegularFile::Status status = RegularFile::Read(cli.inputFile, kMaxScriptBytes, script);
@@ -55,6 +85,12 @@ int main(int argc, char** argv) {
             return RefuseFile("--settings", cli.settingsFile, status, Engine::Settings::kMaxBytes);
     }
 
+    // From here on Ctrl-C and SIGTERM end the run as closing the window does.
+    Engine::QuitSignals::Install();
+    OpenLogFile();
+    if (!Engine::Assets::Located()) return Fail(Engine::Assets::WhyNotLocated(), 1);
+    Engine::LogFile::Append("", "assets from " + Engine::Assets::Root().string());
+
     try {
         if (cli.dev) Engine::Device::SetDevelopmentBuild(true);
         if (!cli.language.empty()) Engine::DeviceLanguage::SetOverride(cli.language);
@@ -67,6 +103,8 @@ int main(int argc, char** argv) {
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;
         options.dataDir = cli.dataDir.empty() ? Engine::Preferences::DefaultDataDir() : std::filesystem::path(cli.dataDir);
+        if (const std::filesystem::path state = Engine::UserFolders::State(); !state.empty())
+            options.windowPlacementFile = state / "window.json";
 
         // A bad script is a bad option: refused before a window opens.
         const InputScriptResult input = ParseInputScript(script, options.width, options.height);
@@ -76,15 +114,18 @@ int main(int argc, char** argv) {
         }
 
         Engine::Runtime runtime(options);
-        runtime.QueueInput(input.events);
+        // A window may open at another size than asked (the last run's, or one that fits the screen).
+        const Engine::Backend& screen = runtime.backend();
+        runtime.QueueInput(screen.width() == options.width && screen.height() == options.height
+                               ? input.events
+                               : ParseInputScript(script, screen.width(), screen.height()).events);
         const SceneParts parts = BuildMainScene(runtime.scene());
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
         runtime.Run(frames);
         if (!cli.screenshot.empty() && !runtime.Screenshot(cli.screenshot)) return 1;
         if (cli.dumpState) std::printf("%s\n", DumpState(runtime, parts).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "reeldeep: %s\n", e.what());
-        return 1;
+        return Fail(e.what(), 1);
     }
     return 0;
 }

@@ -33,7 +33,6 @@ constexpr int kVideoWidth = 480;
 constexpr int kVideoHeight = 272;
 constexpr int kVideoFps = 24;
 constexpr int kVideoFrames = kVideoFps * 4;
-constexpr double kPi = 3.14159265358979323846;
 
 bool ParseInt(const char* text, int& out) {
     const std::string_view view(text);

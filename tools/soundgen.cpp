@@ -250,8 +250,11 @@ Buffer River() {
         t += -std::log(1.0 - rng.Uniform()) / density;
         if (t >= 4.0) break;
         const double u = rng.Uniform();
-        AddBubble(babble, t, rng.LogRange(380.0, 1500.0), 0.05 + 0.25 * u * u * u, rng.Range(0.006, 0.022),
-                  rng.Range(3.0, 14.0), true);
+        // Drawn last to first, the order in which the shipped sounds were first made.
+        const double rise = rng.Range(3.0, 14.0);
+        const double decay = rng.Range(0.006, 0.022);
+        const double freq = rng.LogRange(380.0, 1500.0);
+        AddBubble(babble, t, freq, 0.05 + 0.25 * u * u * u, decay, rise, true);
     }
     Mix(out, babble, 1.6f);
     RemoveMean(out);
@@ -285,8 +288,11 @@ Buffer Underwater() {
         const int count = 3 + static_cast<int>(rng.Uniform() * 4);
         for (int i = 0; i < count; ++i) {
             // Soft attacks keep them muffled, as heard through water.
-            AddBubble(bubbles, t, rng.LogRange(180.0, 520.0), rng.Range(0.12, 0.28), rng.Range(0.02, 0.05),
-                      rng.Range(1.0, 4.0), true, 0.005);
+            const double rise = rng.Range(1.0, 4.0);
+            const double decay = rng.Range(0.02, 0.05);
+            const double amp = rng.Range(0.12, 0.28);
+            const double freq = rng.LogRange(180.0, 520.0);
+            AddBubble(bubbles, t, freq, amp, decay, rise, true, 0.005);
             t += rng.Range(0.03, 0.11);
         }
     }
@@ -366,8 +372,11 @@ Buffer Splash() {
     for (int i = 0; i < 14; ++i) {
         const double t = 0.07 + 0.53 * std::pow(rng.Uniform(), 1.8);
         const double fall = std::pow(1.0 - (t - 0.07) / 0.6, 1.5);
-        AddBubble(out, t, rng.LogRange(900.0, 2800.0), 0.3 * fall * rng.Range(0.4, 1.0), rng.Range(0.004, 0.012),
-                  rng.Range(15.0, 40.0), false);
+        const double rise = rng.Range(15.0, 40.0);
+        const double decay = rng.Range(0.004, 0.012);
+        const double amp = 0.3 * fall * rng.Range(0.4, 1.0);
+        const double freq = rng.LogRange(900.0, 2800.0);
+        AddBubble(out, t, freq, amp, decay, rise, false);
     }
     DcBlocker dc;
     for (float& v : out) v = dc(v);
@@ -464,9 +473,11 @@ Buffer Reward() {
         AddStrike(out, 0.07 * i, notes[i], 0.8, mallet, 0.002);
     }
     Rng rng(0x4e3a);
-    for (int i = 0; i < 5; ++i)
-        AddStrike(out, 0.3 + 0.05 * i + rng.Range(0.0, 0.02), rng.LogRange(2400.0, 4200.0), 0.12,
-                  {{1.0, 1.0, 0.04}});
+    for (int i = 0; i < 5; ++i) {
+        const double freq = rng.LogRange(2400.0, 4200.0);
+        const double at = 0.3 + 0.05 * i + rng.Range(0.0, 0.02);
+        AddStrike(out, at, freq, 0.12, {{1.0, 1.0, 0.04}});
+    }
     FadeEnds(out, 0.0005, 0.15);
     Normalize(out, 0.7f);
     return out;

@@ -60,6 +60,9 @@ inline constexpr double kRiverFade = 0.7;         // the river goes quiet this l
 // Steering the bait while it rises (DragScript).
 namespace Steering {
 inline constexpr float kGain = 0.6f;  // world units per second of frame time per screen pixel the finger moves
+// The fastest drag, which the arrow keys and a controller's stick match at full tilt: a finger
+// crossing the whole screen in this many seconds, seen at 60 frames per second.
+inline constexpr float kTopDragSweep = 1.0f;
 }  // namespace Steering
 
 // The bait's catch (BaitScript).

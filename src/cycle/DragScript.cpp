@@ -2,6 +2,7 @@
 
 #include "cycle/MoveScript.h"
 #include "fish/BaitScript.h"
+#include "platform/device/Device.h"
 #include "platform/drawing/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
@@ -33,6 +34,10 @@ void DragScript::dragHook() {
     if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Moved &&
         baitScript->catchCount < baitScript->maxCatch)
         alongOwnX(Time::deltaTime() * speed * Input::GetTouch(0).deltaPosition.x);
+    if (const float steer = Input::steering(); steer != 0.0f && baitScript->catchCount < baitScript->maxCatch) {
+        const float topDragPixels = static_cast<float>(Engine::Device::screenWidth()) / (60.0f * kTopDragSweepSeconds);
+        alongOwnX(Time::deltaTime() * speed * steer * topDragPixels);
+    }
     if (baitScript->catchCount == baitScript->maxCatch) alongOwnX(linerend->GetPosition(0).x + 0.08f);
     const Vec3 at = b.position();
     linerend->SetPosition(1, {at.x - 0.08f, at.y + 0.1f, 1.0f});

@@ -12,9 +12,13 @@ class LineRenderer;
 class BaitScript;
 class MoveScript;
 
-// Steers the bait sideways with the first finger while the hook rises, and keeps it in view.
+// Steers the bait sideways with the first finger while the hook rises, and keeps it in view. The
+// arrow keys, a game controller's stick and its d-pad steer too (Input::steering), at full tilt as
+// fast as the fastest drag.
 class DragScript : public Engine::Component, public Engine::Wiring::Linked {
 public:
+    static constexpr float kTopDragSweepSeconds = Tuning::Steering::kTopDragSweep;
+
     // Partners, handed over by the builder.
     Engine::GameObject* bait = nullptr;
     Engine::GameObject* line = nullptr;

@@ -50,6 +50,11 @@ std::string DefaultLanguage() {
                                                                  : LocalizationService::DefaultLocalizationName);
 }
 
+// A language whose file always ships, so that its absence is worth an error.
+bool IsExpected(std::string_view language) {
+    return language == LocalizationService::DefaultLocalizationName || language == DefaultLanguage();
+}
+
 }  // namespace
 
 void LocalizationService::Awake() { Initialize(); }
@@ -88,8 +93,7 @@ std::string LocalizationService::GetTextByKeyWithLocalize(std::string_view key, 
 
 std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileHelper() {
     if (loadingDefault_ && fallbackTable_) return std::exchange(fallbackTable_, std::nullopt);
-    const bool expected = _localization == DefaultLocalizationName || _localization == DefaultLanguage();
-    std::optional<Table> table = LoadCurrentTable(expected);
+    std::optional<Table> table = LoadCurrentTable(IsExpected(_localization));
     // One fallback per change: the fallback's own write comes back here and must not start another.
     if (!table && !loadingDefault_) LoadDefault();
     return table;
@@ -154,8 +158,7 @@ void LocalizationService::LoadDefault() {
     for (const std::string& name : FallbackOrder()) {
         if (name == requested) continue;
         _localization = name;
-        const bool expected = name == DefaultLocalizationName || name == DefaultLanguage();
-        if (std::optional<Table> table = LoadCurrentTable(expected)) {
+        if (std::optional<Table> table = LoadCurrentTable(IsExpected(name))) {
             fallbackTable_ = std::move(table);
             loadingDefault_ = true;
             Localization(name);

@@ -13,24 +13,14 @@
 #include "platform/storage/Assets.h"
 #include "support/Picture.h"
 #include "support/Process.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-std::string LastLineOf(const std::string& text) {
-    const size_t end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
 
 class GameBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("reeldeep-bin-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("reeldeep-bin");
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 

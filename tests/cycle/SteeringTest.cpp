@@ -2,6 +2,7 @@
 
 #include "support/GameScene.h"
 #include "cycle/DragScript.h"
+#include "platform/device/Device.h"
 #include "platform/drawing/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -23,6 +24,12 @@ protected:
             events.push_back({now + (i + 1) / 60.0, Kind::PointerMove, 1, {100 + pixels * i / frames, 700}});
         events.push_back({now + (frames + 2) / 60.0, Kind::PointerUp, 1, {100 + pixels, 700}});
         s.game.runtime().QueueInput(events);
+    }
+    // `keys` are held down through the next `frames` frames.
+    void Hold(std::vector<Key> keys, int frames) {
+        const double now = Time::unscaledTime();
+        for (const Key key : keys)
+            s.game.runtime().QueueInput({{now, Kind::KeyDown, 0, {}, key}, {now + (frames + 1) / 60.0, Kind::KeyUp, 0, {}, key}});
     }
     void Rising() {
         s.StopBarAt(80.0f);
@@ -69,6 +76,42 @@ TEST_F(SteeringTest, TheBaitIsHeldInsideTheViewAtBothEdges) {
         s.game.Frames(1);
         const float edge = camera->ViewportToWorldPoint({pushedTo > 0 ? 1.0f : 0.0f, 0.5f}).x;
         EXPECT_NEAR(BaitX(), edge, 1e-3) << pushedTo;
+    }
+}
+
+// The arrow keys (as a game controller's stick and d-pad) steer at full tilt as fast as the fastest
+// drag: a finger crossing the whole screen in DragScript::kTopDragSweepSeconds.
+TEST_F(SteeringTest, HeldArrowKeysSteerOnlyWhileTheHookRisesAsFastAsTheFastestDrag) {
+    const float idle = BaitX();
+    Hold({Key::Right}, 10);
+    s.game.Frames(12);
+    EXPECT_FLOAT_EQ(BaitX(), idle) << "idle";
+
+    Rising();
+    constexpr int kFrames = 12;
+    const float fastestDragPixels =
+        Device::screenWidth() * kFrames / (60.0f * DragScript::kTopDragSweepSeconds);
+    float x = BaitX();
+    Drag(fastestDragPixels, kFrames);
+    s.game.Frames(kFrames + 3);
+    const float dragged = BaitX() - x;
+    ASSERT_GT(dragged, 0.1f);
+
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        float direction;
+    };
+    const Case cases[] = {
+        {"right", {Key::Right}, 1.0f},
+        {"left", {Key::Left}, -1.0f},
+        {"both at once", {Key::Left, Key::Right}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        x = BaitX();
+        Hold(c.keys, kFrames);
+        s.game.Frames(kFrames + 2);
+        EXPECT_NEAR(BaitX() - x, c.direction * dragged, 1e-3) << c.what;
     }
 }
 

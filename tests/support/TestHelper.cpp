@@ -141,8 +141,16 @@ int Game(Args args) {
     } else {
         return 2;
     }
-    // A collect's commit is reported a frame or so after the collect; the kill comes once it is.
-    if (scenario != "play-90s" && !s.RunUntil([&] { return log.Contains("payout saved"); }, 5.0)) return 1;
+    // A collect's commit is reported at the first frame after it reached the disk, which a busy
+    // disk may take a while of real time to do; the kill comes once it is.
+    if (scenario != "play-90s") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!log.Contains("payout saved")) {
+            if (std::chrono::steady_clock::now() > deadline) return 1;
+            s.game.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     Report("balance " + std::to_string(s.bait().Earnings()));
     IdleUntilKilled();
     return 0;

@@ -12,9 +12,9 @@ namespace {
 
 std::filesystem::path Locate(const std::string& relativePath) {
     const std::filesystem::path relative(relativePath);
-    if (relative.is_relative()) {
+    if (const std::filesystem::path made = Assets::GeneratedRoot(); relative.is_relative() && !made.empty()) {
         std::error_code error;
-        const std::filesystem::path generated = std::filesystem::path(REELDEEP_GENERATED_ASSETS_DIR) / relative;
+        const std::filesystem::path generated = made / relative;
         if (std::filesystem::is_regular_file(generated, error)) return generated.lexically_normal();
     }
     return Assets::Path(relativePath).lexically_normal();

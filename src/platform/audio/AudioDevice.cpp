@@ -67,7 +67,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void Start(Voice& voice, float level) {
+    void Start(Voice& voice, float level, bool paused) {
         Mix_Chunk* chunk = ChunkOf(*voice.clip);
         if (!chunk) return;
         // A channel is taken only here, on the main thread; the mixer thread only ever frees one.
@@ -80,6 +80,7 @@ public:
         }
         Mix_Volume(channel, ToMixer(level));
         if (Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) return;
+        if (paused) Mix_Pause(channel);
         owners_[channel] = voice.id;
         voice.channel = channel;
     }
@@ -90,6 +91,13 @@ public:
         if (halt) Mix_HaltChannel(voice.channel);
         owners_[voice.channel] = 0;
         voice.channel = -1;
+    }
+
+    static void Pause(bool paused) {
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
     }
 
     void SetLevel(const Voice& voice, float level) {
@@ -125,6 +133,7 @@ struct State {
     std::unique_ptr<Mixer> mixer;
     std::future<std::string> opening;  // the device being opened; its error, empty when it opened
     float master = 1.0f;
+    bool paused = false;
     AudioDevice::VoiceId nextId = 1;
     std::vector<Voice> voices;
     std::vector<AudioEvent> history;
@@ -156,7 +165,26 @@ void Collect(State& s, bool wait) {
     s.mixer = Mixer::Adopt();
     const double now = Time::unscaledTime() + kTolerance;
     for (Voice& v : s.voices)
-        if (v.sounding && v.end > now) s.mixer->Start(v, v.volume * s.master);
+        if (v.sounding && v.end > now) s.mixer->Start(v, v.volume * s.master, s.paused);
+}
+
+// On a thread of SDL's own rather than std::async's: SDL keeps per-thread data (its error text) that
+// it frees only when one of its own threads ends.
+std::future<std::string> OpenInBackground() {
+    auto* promise = new std::promise<std::string>;
+    std::future<std::string> opened = promise->get_future();
+    const auto run = [](void* data) -> int {
+        std::unique_ptr<std::promise<std::string>> mine(static_cast<std::promise<std::string>*>(data));
+        mine->set_value(Mixer::OpenDevice());
+        return 0;
+    };
+    if (SDL_Thread* thread = SDL_CreateThread(run, "sound card", promise)) {
+        SDL_DetachThread(thread);
+    } else {
+        promise->set_value(std::string("cannot start the sound card's thread (") + SDL_GetError() + ")");
+        delete promise;
+    }
+    return opened;
 }
 
 void Open(State& s) {
@@ -167,7 +195,7 @@ void Open(State& s) {
     for (Voice& v : s.voices) v.channel = -1;
     s.open = true;
     s.openedHeadless = Device::isHeadless();
-    if (!s.openedHeadless) s.opening = std::async(std::launch::async, &Mixer::OpenDevice);
+    if (!s.openedHeadless) s.opening = OpenInBackground();
 }
 
 // Applies every start and end that is due by now, in the order they fell due, each stamped with
@@ -195,7 +223,7 @@ void Settle(State& s) {
             const auto kind = v.oneShot ? AudioEvent::Kind::OneShot : AudioEvent::Kind::Play;
             Record(s, kind, v.clip->path(), v.start, v.volume);
             // One that is already over by now (a long frame) is not worth a channel.
-            if (s.mixer && v.end > now) s.mixer->Start(v, v.volume * s.master);
+            if (s.mixer && v.end > now) s.mixer->Start(v, v.volume * s.master, s.paused);
         } else {
             Record(s, AudioEvent::Kind::End, v.clip->path(), v.end, v.volume);
             if (s.mixer) s.mixer->Release(v, false);
@@ -268,6 +296,17 @@ void AudioDevice::SetMasterVolume(float volume) {
 
 float AudioDevice::MasterVolume() { return S().master; }
 
+void AudioDevice::SetPaused(bool paused) {
+    State& s = S();
+    if (s.paused == paused) return;
+    Settle(s);
+    s.paused = paused;
+    Record(s, paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume, {}, Time::unscaledTime(), s.master);
+    if (s.mixer) Mixer::Pause(paused);
+}
+
+bool AudioDevice::paused() { return S().paused; }
+
 void AudioDevice::Update() { Settle(S()); }
 
 bool AudioDevice::IsSilent() {
@@ -302,6 +341,7 @@ void AudioDevice::Shutdown() {
     Collect(s, true);
     s.mixer.reset();
     s.open = false;
+    s.paused = false;
 }
 
 }  // namespace Engine

@@ -17,6 +17,8 @@ struct AudioEvent {
         Stop,          // a sound was stopped before its end (or before its delay ran out)
         End,           // a non-looping sound reached the end of its clip
         MasterVolume,  // the master volume was set
+        Pause,         // every sound fell silent where it was (the window was minimised)
+        Resume,        // they went on from there
     };
     Kind kind;
     std::string clip;  // the clip's path; empty for MasterVolume
@@ -60,6 +62,12 @@ public:
     static void SetVolume(VoiceId voice, float volume);
     static void SetMasterVolume(float volume);
     static float MasterVolume();
+
+    // Holds every sound where it is, and lets them go on. Meant for a frame loop that stops while
+    // the window is away: no frame, so the unscaled clock the account follows stands still too, and
+    // a resumed sound ends as late as it would have without the pause.
+    static void SetPaused(bool paused);
+    static bool paused();
 
     // Starts what has waited long enough and lets go of what has ended. Every call above does it
     // too; sources call it each frame so that a delayed sound starts on time with nothing else asked.

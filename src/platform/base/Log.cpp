@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/base/LogFile.h"
+
 namespace Engine {
 namespace {
 
@@ -19,6 +21,19 @@ std::vector<LogCapture*>& Captures() {
 }
 
 bool g_muted = false;
+
+std::vector<std::string>& Secrets() {
+    static std::vector<std::string> secrets;
+    return secrets;
+}
+
+std::string WithoutSecrets(std::string_view message) {
+    std::string text(message);
+    for (const std::string& secret : Secrets())
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+            text.replace(at, secret.size(), "[hidden]");
+    return text;
+}
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -37,8 +52,17 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(LogMutex());
-    for (LogCapture* capture : Captures()) capture->entries_.push_back({level, std::string(message)});
-    if (!g_muted) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+    const std::string line = WithoutSecrets(message);
+    for (LogCapture* capture : Captures()) capture->entries_.push_back({level, line});
+    if (!g_muted) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    LogFile::Append(Prefix(level), line);
+}
+
+void Log::AddSecret(std::string_view secret) {
+    if (secret.size() < kShortestSecret) return;
+    std::lock_guard lock(LogMutex());
+    auto& secrets = Secrets();
+    if (std::find(secrets.begin(), secrets.end(), secret) == secrets.end()) secrets.emplace_back(secret);
 }
 
 void Log::SetMuted(bool muted) {

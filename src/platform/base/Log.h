@@ -13,7 +13,8 @@ struct LogEntry {
     std::string message;
 };
 
-// The engine log: every line goes to stderr (unless muted) and to every open LogCapture.
+// The engine log: every line goes to stderr (unless muted), to the log file when one is open
+// (LogFile) and to every open LogCapture.
 class Log {
 public:
     static void Info(std::string_view message);
@@ -24,6 +25,12 @@ public:
     // Silences stderr output (captures still receive every line). Tests and benchmarks use it.
     static void SetMuted(bool muted);
     static bool Muted();
+
+    // A value no line may show (the ads SDK key): from now on every occurrence of it in a line is
+    // written as "[hidden]", everywhere the line goes. Values shorter than kShortestSecret are
+    // ignored, so that no common word is ever taken out of the log.
+    static void AddSecret(std::string_view secret);
+    static constexpr size_t kShortestSecret = 8;
 };
 
 // Collects every log line written while it is alive. Captures may nest; each sees every line.

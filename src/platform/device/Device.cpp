@@ -18,6 +18,8 @@ constexpr float kShakeAmplitude = 0.06f;  // metres: a few pixels on any window 
 constexpr float kShakeRate = 95.0f;       // radians per second
 }  // namespace
 
+const char* Device::version() { return REELDEEP_VERSION; }
+
 bool Device::isDevelopmentBuild() { return g_development; }
 void Device::SetDevelopmentBuild(bool development) { g_development = development; }
 bool Device::isHeadless() { return g_headless; }

@@ -13,6 +13,9 @@ public:
     static bool isDevelopmentBuild();
     static void SetDevelopmentBuild(bool development);
 
+    // The game's version ("0.1.0"), set in one place: the build's project version.
+    static const char* version();
+
     // True when the game runs without a window (tests, bots, benchmarks).
     static bool isHeadless();
     static void SetHeadless(bool headless);

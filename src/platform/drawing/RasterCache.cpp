@@ -2,18 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/storage/UserFolders.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -79,22 +78,11 @@ uint32_t RasteriserVersion() {
     return (static_cast<uint32_t>(v->major) << 16) | (static_cast<uint32_t>(v->minor) << 8) | v->patch;
 }
 
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') return home;
-    std::array<char, 4096> buffer{};
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) return found->pw_dir;
-    return {};
-}
-
 }  // namespace
 
 fs::path RasterCache::DefaultFolder() {
-    // The XDG rules say a relative XDG_CACHE_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "reel-deep" / "sprites";
-    const fs::path home = HomeFolder();
-    return home.empty() ? fs::path() : home / ".cache" / "reel-deep" / "sprites";
+    const fs::path cache = UserFolders::Cache();
+    return cache.empty() ? fs::path() : cache / "sprites";
 }
 
 fs::path RasterCache::Folder() {

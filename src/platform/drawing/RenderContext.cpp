@@ -156,7 +156,11 @@ size_t RenderContext::PrescaledHash::operator()(const PrescaledKey& k) const {
 void RenderContext::BeginFrame(const Camera* camera) {
     ++frame_;
     stats_ = {};
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    // The viewport, not the whole output: a letterboxed window draws the game into part of it.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    width_ = viewport.w;
+    height_ = viewport.h;
     hasView_ = camera != nullptr && width_ > 0 && height_ > 0;
     if (!hasView_) return;
     viewCenter_ = camera->transform().position().xy() + Device::ShakeOffset();

@@ -34,6 +34,8 @@ struct State {
     std::array<bool, kKeys> capturedDown{};
     const void* keyOwner = nullptr;    // holds the keyboard now
     const void* frameOwner = nullptr;  // held it when this frame's keys came in
+    float controllerPending = 0.0f;
+    float controller = 0.0f;  // this frame's
     bool mouseHeld = false;
     bool mouseDown = false;
     bool mouseUp = false;
@@ -57,7 +59,7 @@ bool ParseKey(std::string_view name, Key& key) {
     static constexpr Name names[] = {{"space", Key::Space}, {"enter", Key::Enter},   {"return", Key::Enter},
                                      {"escape", Key::Escape}, {"esc", Key::Escape},  {"left", Key::Left},
                                      {"right", Key::Right},  {"up", Key::Up},        {"down", Key::Down},
-                                     {"f1", Key::F1}};
+                                     {"f1", Key::F1},        {"menu", Key::Menu}};
     for (const Name& n : names) {
         if (n.text.size() != name.size()) continue;
         if (std::equal(name.begin(), name.end(), n.text.begin(),
@@ -86,6 +88,13 @@ bool Input::GetKeyDown(Key key) { return !S().keyOwner && S().keyDown[Index(key)
 bool Input::GetKey(Key key) { return !S().keyOwner && !S().frameOwner && S().keyHeld[Index(key)]; }
 bool Input::GetKeyUp(Key key) { return !S().keyOwner && S().keyUp[Index(key)]; }
 
+float Input::steering() {
+    const State& s = S();
+    if (s.keyOwner || s.frameOwner) return 0.0f;
+    const float keys = (s.keyHeld[Index(Key::Right)] ? 1.0f : 0.0f) - (s.keyHeld[Index(Key::Left)] ? 1.0f : 0.0f);
+    return std::clamp(keys + s.controller, -1.0f, 1.0f);
+}
+
 void Input::CaptureKeys(const void* owner) { S().keyOwner = owner; }
 
 void Input::ReleaseKeys(const void* owner) {
@@ -103,6 +112,11 @@ void Input::PointerMove(int pointerId, Vec2 position) { S().queue.push_back({Eve
 void Input::PointerUp(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Up, pointerId, position, Key::Count}); }
 void Input::KeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, 0, {}, key}); }
 void Input::KeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, 0, {}, key}); }
+
+void Input::SetControllerSteering(float value) {
+    // NaN reads as 0.
+    S().controllerPending = value >= -1.0f ? std::min(value, 1.0f) : (value < -1.0f ? -1.0f : 0.0f);
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -168,6 +182,7 @@ void Input::BeginFrame() {
         }
     }
     s.queue.clear();
+    s.controller = s.controllerPending;
 
     s.frameOwner = s.keyOwner;
     s.capturedDown.fill(false);

@@ -18,9 +18,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, Enter, Escape, Left, Right, Up, Down, F1, Count };
+// Menu is a game controller's Start button (and the keyboard's menu key).
+enum class Key { Space, Enter, Escape, Left, Right, Up, Down, F1, Menu, Count };
 
-// Parses "space", "enter"/"return", "escape"/"esc", "left", "right", "up", "down", "f1". False when unknown.
+// Parses "space", "enter"/"return", "escape"/"esc", "left", "right", "up", "down", "f1", "menu".
+// False when unknown.
 bool ParseKey(std::string_view name, Key& key);
 
 // The frame's input, as game code reads it. The backends feed pointer and key events between
@@ -41,6 +43,11 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
 
+    // Steering without a finger, from -1 (full left) to 1 (full right): the left and right arrow
+    // keys (a held key is full tilt) plus what the game controllers report (SetControllerSteering),
+    // together kept within -1..1. 0 while something holds the keyboard.
+    static float steering();
+
     // A modal layer (a full-screen ad) holds the keyboard: while it does, the keys of each frame
     // reach it alone, through GetCapturedKeyDown, and every other reader sees none. A press that
     // arrived while the keyboard was held stays used up for the rest of its frame, even when the
@@ -58,6 +65,8 @@ public:
     static void PointerUp(int pointerId, Vec2 position);
     static void KeyDown(Key key);
     static void KeyUp(Key key);
+    // The game controllers' steering (left stick and d-pad), -1..1, from the next frame on.
+    static void SetControllerSteering(float value);
 
     // Frame loop: applies the queued events to this frame.
     static void BeginFrame();

@@ -62,8 +62,8 @@ bool FileUrl::IsFileUrl(std::string_view url) { return UrlText::StartsWithNoCase
 
 std::vector<std::filesystem::path> FileUrl::Roots() {
     std::vector<std::filesystem::path> roots;
-    for (const std::filesystem::path& folder :
-         {Assets::Root(), std::filesystem::path(REELDEEP_GENERATED_ASSETS_DIR)}) {
+    for (const std::filesystem::path& folder : {Assets::Root(), Assets::GeneratedRoot()}) {
+        if (folder.empty()) continue;
         std::error_code error;
         std::filesystem::path real = std::filesystem::canonical(folder, error);
         if (!error && std::find(roots.begin(), roots.end(), real) == roots.end()) roots.push_back(std::move(real));

@@ -1,6 +1,9 @@
 #include "platform/runtime/Runtime.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <string>
 #include <stdexcept>
 
 #include "platform/audio/AudioDevice.h"
@@ -10,6 +13,7 @@
 #include "platform/base/Random.h"
 #include "platform/scene/Time.h"
 #include "platform/network/Downloads.h"
+#include "platform/runtime/QuitSignals.h"
 
 namespace Engine {
 
@@ -21,7 +25,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     if (options.headless) {
         backend_ = MakeHeadlessBackend(options.width, options.height, options.frameTime);
     } else {
-        backend_ = MakeWindowBackend(options.width, options.height, "Reel Deep");
+        backend_ = MakeWindowBackend(options.width, options.height, "Reel Deep", options.windowPlacementFile);
         if (!backend_) throw std::runtime_error("no window could be opened (is a display available? try --headless)");
     }
     Device::SetScreenSize(backend_->width(), backend_->height());
@@ -81,6 +85,17 @@ bool Runtime::Frame() {
         quitRequested_ = true;
         return false;
     }
+    if (const int signal = QuitSignals::Received()) {
+        Log::Info(std::string("quitting on ") + (signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"));
+        quitRequested_ = true;
+        return false;
+    }
+    if (backend_->hidden()) {
+        Pause();
+        backend_->WaitForEvents(0.05);
+        return true;
+    }
+    Resume();
     Device::SetScreenSize(backend_->width(), backend_->height());
 
     Time::BeginFrame(backend_->NextFrameDelta());
@@ -113,6 +128,23 @@ bool Runtime::Frame() {
     scene.EndFrame();
     ++framesRun_;
     return !quitRequested_;
+}
+
+void Runtime::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    timeScaleBeforePause_ = Time::timeScale();
+    Time::SetTimeScale(0.0f);
+    AudioDevice::SetPaused(true);
+    Log::Info("window away: the game is paused");
+}
+
+void Runtime::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    Time::SetTimeScale(timeScaleBeforePause_);
+    AudioDevice::SetPaused(false);
+    Log::Info("window back: the game goes on");
 }
 
 void Runtime::Run(int64_t maxFrames) {

@@ -19,6 +19,7 @@ struct RuntimeOptions {
     double frameTime = 1.0 / 60.0;    // headless: seconds each frame stands for
     uint64_t seed = 1;
     std::filesystem::path dataDir;    // empty: preferences stay in memory
+    std::filesystem::path windowPlacementFile;  // windowed runs: where the window's place is kept; empty: nowhere
     int maxPhysicsStepsPerFrame = 4;  // so a long hitch does not spiral
 };
 
@@ -36,6 +37,9 @@ struct ScriptedInput {
 // input → physics steps (fixed-step accumulator; each: handlers, world, triggers) → every-frame
 // handlers → downloads, then routines and delayed calls → after-frame handlers → tweens → draw →
 // deferred destroys.
+// While the window is minimised or hidden no frame runs: both clocks stand still, the time scale
+// is 0 and every sound is held, and all of it goes on where it was when the window is back. A quit
+// signal (QuitSignals) ends the loop as closing the window does.
 class Runtime {
 public:
     explicit Runtime(const RuntimeOptions& options);
@@ -49,8 +53,10 @@ public:
     Backend& backend() { return *backend_; }
     const RuntimeOptions& options() const { return options_; }
 
-    // Runs one frame. Returns false once the game should stop (window closed or quit requested).
+    // Runs one frame, or while the window is away waits a moment for it instead. Returns false once
+    // the game should stop (window closed, quit signal or quit requested).
     bool Frame();
+    bool paused() const { return paused_; }
     // Runs frames until quit, or until `maxFrames` frames ran (negative: no limit).
     void Run(int64_t maxFrames = -1);
     void RequestQuit() { quitRequested_ = true; }
@@ -67,6 +73,8 @@ public:
 private:
     void FeedScriptedInput();
     void Shutdown();
+    void Pause();
+    void Resume();
 
     static inline Runtime* current_ = nullptr;
 
@@ -79,6 +87,8 @@ private:
     int64_t framesRun_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1.0f;
 };
 
 }  // namespace Engine

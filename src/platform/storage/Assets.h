@@ -11,11 +11,21 @@ namespace Engine {
 // assets folder.
 class Assets {
 public:
-    // The folder set with SetRoot, else $REELDEEP_ASSETS, else the source tree's assets folder.
+    // The folder set with SetRoot, else the first folder AssetSearch finds holding the content
+    // (beside the binary, $REELDEEP_ASSETS, the source tree for a binary in its build tree); when
+    // none does, the last folder it tried.
     static std::filesystem::path Root();
     // Points every later lookup at another folder (tests use a temporary one). Empty: back to the
-    // environment or the source tree.
+    // search, which runs again.
     static void SetRoot(std::filesystem::path root);
+    // Whether Root() is a folder that holds the content (one set with SetRoot always counts).
+    static bool Located();
+    // When it is not: one line naming every folder that was tried.
+    static std::string WhyNotLocated();
+
+    // The files made at build time (sounds, publisher pictures, the promo clip) for a binary that
+    // runs from its build tree; empty for an installed game, whose assets folder holds them.
+    static std::filesystem::path GeneratedRoot();
 
     // Root() / relative. An absolute path is returned unchanged.
     static std::filesystem::path Path(std::string_view relative);

@@ -1,6 +1,5 @@
 #include "platform/storage/Preferences.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/storage/UserFolders.h"
 
 namespace Engine {
 namespace {
@@ -581,16 +581,8 @@ bool Preferences::IsOpen() { return TheState().writer != nullptr; }
 std::filesystem::path Preferences::FilePath() { return TheState().filePath; }
 
 std::filesystem::path Preferences::DefaultDataDir() {
-    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "reel-deep";
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
-        return fs::path(home) / ".local" / "share" / "reel-deep";
-    std::array<char, 4096> buffer{};
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return fs::path(found->pw_dir) / ".local" / "share" / "reel-deep";
-    return fs::path("reel-deep");
+    const fs::path data = UserFolders::Data();
+    return data.empty() ? fs::path("reel-deep") : data;
 }
 
 int32_t Preferences::GetInt(const std::string& key, int32_t defaultValue) {

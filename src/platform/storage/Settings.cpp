@@ -17,6 +17,14 @@ std::optional<nlohmann::json>& Cache() {
     static std::optional<nlohmann::json> cache;
     return cache;
 }
+
+// The values of the file that are secrets: no log line may show them, whoever writes it.
+void HideSecrets(const nlohmann::json& root) {
+    for (const char* pointer : {"/ads/sdkKey"}) {
+        const nlohmann::json::json_pointer at(pointer);
+        if (root.contains(at) && root[at].is_string()) Log::AddSecret(root[at].get<std::string>());
+    }
+}
 }  // namespace
 
 void Settings::SetFile(std::filesystem::path file) {
@@ -40,10 +48,12 @@ const nlohmann::json& Settings::Root() {
     } else {
         // Parse errors quote the text they stopped at, which may be a secret: only the file is named.
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-        if (parsed.is_object())
+        if (parsed.is_object()) {
+            HideSecrets(parsed);
             root = std::move(parsed);
-        else
+        } else {
             Log::Warning("Settings: " + file.string() + " is not a JSON object; using defaults");
+        }
     }
     Cache() = std::move(root);
     return *Cache();
