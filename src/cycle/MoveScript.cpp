@@ -4,7 +4,7 @@
 
 #include "core/Tuning.h"
 #include "cycle/IHookPayout.h"
-#include "cycle/RotatingBar.h"
+#include "cycle/ICastBar.h"
 #include "fish/BaitScript.h"
 #include "fish/FishCleaner.h"
 #include "fish/FishZoneActivator.h"
@@ -86,7 +86,7 @@ void MoveScript::StretchZones() {
 }
 
 bool MoveScript::ReadyToThrow() const {
-    return HOOK_STATE == "idle" && !payout->IsTakingCatch() && rotatingBar->rotate;
+    return HOOK_STATE == "idle" && !payout->IsTakingCatch() && rotatingBar->IsSwinging();
 }
 
 void MoveScript::updateLength(int length) {

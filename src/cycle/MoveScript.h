@@ -20,7 +20,7 @@ class Text;
 class BaitScript;
 class FishZoneActivator;
 class IHookPayout;
-class RotatingBar;
+class ICastBar;
 
 // The controller of one fishing cycle, on the hook. It owns the hook state and moves it (see
 // docs/architecture.md): "throwing" sinks the hook to the target depth in the physics steps,
@@ -60,7 +60,7 @@ public:
     Engine::TextLabel* baitDepthText = nullptr;
     Engine::GameObject* line = nullptr;
     Engine::LineRenderer* linerend = nullptr;
-    RotatingBar* rotatingBar = nullptr;
+    ICastBar* rotatingBar = nullptr;
     Engine::GameObject* character = nullptr;  // the angler, whose animator plays the catch
     Engine::GameObject* fishZone = nullptr;   // the zones' container, stretched for long lines
     FishZoneActivator* zones = nullptr;       // switches on the zones a cast bonus reaches

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Tuning.h"
+#include "cycle/ICastBar.h"
 #include "fish/IReelLine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
@@ -18,7 +19,7 @@ class Skies;
 
 // The casting bar: swings like a pendulum while the cycle is idle; a tap stops it, grades the
 // angle into a depth bonus and starts the cast. It also owns the cycle's ambient sounds.
-class RotatingBar : public Engine::Component, public IReelLine, public Engine::Wiring::Linked {
+class RotatingBar : public Engine::Component, public IReelLine, public ICastBar, public Engine::Wiring::Linked {
 public:
     float speed = Tuning::Cast::kSwingSpeed;           // angular frequency of the swing, radians per second
     float maxRotation = Tuning::Cast::kSwingAmplitude; // swing amplitude, degrees
@@ -48,12 +49,13 @@ public:
 
     // Bound to the tap control of the idle screen. Does nothing while the bar stands still.
     void onStopRotating();
+    bool IsSwinging() const override { return rotate; }
     void StartLineSound(bool isDelay) override;
-    void StopLineSound();
+    void StopLineSound() override;
     void StartUnderSound();
     void StopUnderSound();
     void StopRiver();
-    void StartRiver();
+    void StartRiver() override;
     Engine::Routine waiter();
     void playThrowingAnimation() {}
 

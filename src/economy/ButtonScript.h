@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/IUpgradePanel.h"
 #include "economy/MoneyViewer.h"
 #include "platform/scene/Component.h"
 #include "platform/drawing/Sprite.h"
@@ -27,7 +28,7 @@ struct Upgrade;
 // or every rewardUpgradeCount-th step for a rewarded ad, and runs the panel's other buttons (trophy
 // book, settings with sound, vibration and language, rating, the development money button).
 // CheckUpgradeButtons refreshes what it shows.
-class ButtonScript : public Engine::Component, public Engine::Wiring::Linked {
+class ButtonScript : public Engine::Component, public IUpgradePanel, public Engine::Wiring::Linked {
 public:
     // Partners, handed over by the builder.
     MoveScript* moveScript = nullptr;  // a length step sets the hook's depth
@@ -87,9 +88,9 @@ public:
     std::shared_ptr<Engine::AudioClip> clipOpen;
     std::shared_ptr<Engine::AudioClip> clipUpgrade;
 
-    void Init();
+    void Init() override;
     // Refreshes the panel: labels, affordability and the steps offered for a rewarded ad.
-    void CheckUpgradeButtons();
+    void CheckUpgradeButtons() override;
     void onClickDepth();
     void onClickStrength();
     void onClickOfflineEarn();

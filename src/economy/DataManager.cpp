@@ -8,7 +8,7 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
-#include "economy/ButtonScript.h"
+#include "economy/IUpgradePanel.h"
 #include "economy/OfflineEarningTimer.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"

@@ -5,7 +5,7 @@
 #include "platform/scene/Wiring.h"
 
 class BaitScript;
-class ButtonScript;
+class IUpgradePanel;
 class MoveScript;
 class OfflineEarningTimer;
 class Wallet;
@@ -20,7 +20,7 @@ public:
 
     // Partners, handed over by the scene's builder: the controllers started after the levels are
     // read, and the wallet the upgrade hint checks.
-    ButtonScript* btnScr = nullptr;  // the upgrade panel
+    IUpgradePanel* btnScr = nullptr;  // the upgrade panel
     OfflineEarningTimer* earningTimer = nullptr;
     MoveScript* moveScript = nullptr;
     BaitScript* baitScript = nullptr;
