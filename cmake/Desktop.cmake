@@ -37,7 +37,7 @@ foreach(size ${REELDEEP_ICON_SIZES})
 endforeach()
 
 # The manual page: its options come from the table --help prints.
-add_executable(reeldeep_manpage tools/manpage.cpp app/CommandLine.cpp)
+add_executable(reeldeep_manpage tools/manpage.cpp app/CommandLine.cpp app/autoplay/AutoplayOptions.cpp)
 target_include_directories(reeldeep_manpage PRIVATE app)
 configure_file(${REELDEEP_PACKAGING}/reeldeep.6.in ${REELDEEP_GENERATED_PACKAGING}/reeldeep.6.template @ONLY)
 set(REELDEEP_MANPAGE ${REELDEEP_GENERATED_PACKAGING}/reeldeep.6)

@@ -90,8 +90,8 @@ private:
 
 class Bot {
 public:
-    Bot(const AutoplayOptions& options, AutoplayRecord& record)
-        : options_(options), record_(record), random_(options.seed ^ 0x9e3779b97f4a7c15ULL) {
+    Bot(const AutoplayOptions& options, AutoplayRecord& record, const AutoplaySessionEnd& atSessionEnd)
+        : options_(options), record_(record), atSessionEnd_(atSessionEnd), random_(options.seed ^ 0x9e3779b97f4a7c15ULL) {
         for (const FishKind& kind : FishContent::Shipped().kinds) record_.kinds.push_back(kind.name);
         for (const ZoneLayout& zone : FishContent::Shipped().zones) zoneDepths_.push_back({zone.name, zone.minDepth});
     }
@@ -110,13 +110,19 @@ public:
         AutoplayRecord::Session session;
         session.startSeconds = sessionStart_;
         session.awaySeconds = awayBefore;
-        session.earnRateAtStart = parts_.data->GetEarn();
         tallied_ = {};
         if (index == 0) record_.startMoney = parts_.wallet->Earnings();
         ReadLevels(false);
         lastCastAt_ = sessionStart_;
+        // The new run's clocks start at zero, with nothing under way.
+        fingerFreeAt_ = 0.0;
+        steering_ = false;
+        wasSwinging_ = true;
+        wasRevealing_ = wasRevealingForEmpty_ = awaitingPay_ = false;
 
         Frame();
+        // The saved levels are loaded, and the absence counted, as the first frame starts the scene.
+        session.earnRateAtStart = parts_.data->GetEarn();
         while (!Done(seconds)) {
             Act();
             Frame();
@@ -126,6 +132,7 @@ public:
                 break;
             }
         }
+        if (atSessionEnd_) atSessionEnd_(*runtime_, parts_);
         session.offlinePaid = parts_.offline->paidOffline.coins;
         session.endSeconds = record_.playSeconds;
         record_.sessions.push_back(session);
@@ -159,6 +166,7 @@ private:
         FreezeClock();
         const int64_t moneyBefore = parts_.wallet->Earnings();
         const int64_t paidBefore = Paid();
+        if (parts_.bar->rotate) TakeStock();
         const double before = Time::unscaledTime();
         runtime_->Frame();
         record_.playSeconds += Time::unscaledTime() - before;
@@ -217,6 +225,12 @@ private:
             cast.seconds = Now();
             cast.depth = -parts_.hook->depth;
             cast.bonus = static_cast<int>(std::lround(cast.depth)) - parts_.hook->lineLength;
+            cast.balanceAtCast = stock_.balance;
+            cast.cheapestAtCast = stock_.cheapest;
+            cast.lengthPriceAtCast = stock_.lengthPrice;
+            cast.lengthLevel = stock_.levels[0];
+            cast.catchLevel = stock_.levels[1];
+            cast.earnLevel = stock_.levels[2];
             record_.casts.push_back(cast);
             for (const ZoneDepth& zone : zoneDepths_)
                 if (cast.depth >= zone.minDepth && !zonesReached_.count(zone.name)) {
@@ -270,11 +284,23 @@ private:
         add(record_.payoutsOffline, parts_.offline->paidOffline.coins, tallied_.offline);
     }
 
+    // The wallet and the panel as they stand before a frame in which the bar may stop.
+    void TakeStock() {
+        stock_.balance = parts_.wallet->Earnings();
+        stock_.cheapest = CheapestCoinStep();
+        const int last = static_cast<int>(parts_.data->config().upgradesConfig.lengthLine.size()) - 1;
+        const Upgrade& length = Upgrade::Length();
+        stock_.lengthPrice = parts_.data->Level(length) < last ? parts_.data->Price(length) : 0;
+        for (size_t i = 0; i < Upgrade::All().size(); ++i) stock_.levels[i] = parts_.data->Level(Upgrade::All()[i]) + 1;
+    }
+
     int64_t CheapestCoinStep() const {
         int64_t cheapest = std::numeric_limits<int64_t>::max();
         const int last = static_cast<int>(parts_.data->config().upgradesConfig.lengthLine.size()) - 1;
+        // A step offered for an ad is not for coins while the offer stands.
         for (const Upgrade& upgrade : Upgrade::All())
-            if (parts_.data->Level(upgrade) < last) cheapest = std::min<int64_t>(cheapest, parts_.data->Price(upgrade));
+            if (parts_.data->Level(upgrade) < last && !(parts_.panel->*upgrade.offered))
+                cheapest = std::min<int64_t>(cheapest, parts_.data->Price(upgrade));
         return cheapest == std::numeric_limits<int64_t>::max() ? 0 : cheapest;
     }
 
@@ -351,9 +377,11 @@ private:
         for (const Upgrade& upgrade : Upgrade::All())
             if (data.Level(upgrade) < last) open.push_back(&upgrade);
         if (open.empty()) return nullptr;
-        // A step for an ad costs no coins: every policy takes it.
-        for (const Upgrade* upgrade : open)
-            if (panel.*upgrade->offered) return upgrade;
+        // A step for an ad costs no coins: every policy takes it, the balanced one when it is the
+        // turn of its upgrade.
+        if (options_.spending != Spending::Balanced)
+            for (const Upgrade* upgrade : open)
+                if (panel.*upgrade->offered) return upgrade;
         auto price = [&data](const Upgrade* u) { return static_cast<int64_t>(data.Price(*u)); };
         switch (options_.spending) {
             case Spending::Greedy: {
@@ -377,7 +405,7 @@ private:
                 const Upgrade* behind = open.front();
                 for (const Upgrade* upgrade : open)
                     if (data.Level(*upgrade) < data.Level(*behind)) behind = upgrade;
-                return price(behind) <= balance ? behind : nullptr;
+                return panel.*behind->offered || price(behind) <= balance ? behind : nullptr;
             }
         }
         return nullptr;
@@ -471,6 +499,7 @@ private:
 
     const AutoplayOptions& options_;
     AutoplayRecord& record_;
+    const AutoplaySessionEnd& atSessionEnd_;
     std::mt19937_64 random_;
     std::unique_ptr<Runtime> runtime_;
     SceneParts parts_;
@@ -493,83 +522,15 @@ private:
     bool awaitingPay_ = false;
     bool steering_ = false;
     Vec2 finger_{};
+    struct {
+        int64_t balance = 0, cheapest = 0, lengthPrice = 0;
+        int levels[3] = {0, 0, 0};
+    } stock_;
 };
 
 }  // namespace
 
-bool ParseDuration(const std::string& text, double& seconds) {
-    if (text.size() < 2) return false;
-    const char unit = text.back();
-    const double scale = unit == 'h' ? 3600.0 : unit == 'm' ? 60.0 : unit == 's' ? 1.0 : 0.0;
-    if (scale == 0.0) return false;
-    const std::string number = text.substr(0, text.size() - 1);
-    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return false;
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(value) || value <= 0.0 || value * scale > 366.0 * 86400.0)
-        return false;
-    seconds = value * scale;
-    return true;
-}
-
-bool ParseSessions(const std::string& text, int& count, double& seconds) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos || x == 0) return false;
-    const std::string number = text.substr(0, x);
-    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 4) return false;
-    const int n = std::stoi(number);
-    if (n < 1 || n > 1000) return false;
-    double length = 0.0;
-    if (!ParseDuration(text.substr(x + 1), length)) return false;
-    count = n;
-    seconds = length;
-    return true;
-}
-
-bool ParseCastTiming(const std::string& text, CastTiming& out) {
-    if (text == "perfect") out = CastTiming::Perfect;
-    else if (text == "good") out = CastTiming::Good;
-    else if (text == "casual") out = CastTiming::Casual;
-    else return false;
-    return true;
-}
-
-bool ParseSpending(const std::string& text, Spending& out) {
-    if (text == "greedy") out = Spending::Greedy;
-    else if (text == "length-first") out = Spending::LengthFirst;
-    else if (text == "balanced") out = Spending::Balanced;
-    else return false;
-    return true;
-}
-
-bool ParsePayouts(const std::string& text, Payouts& out) {
-    if (text == "plain") out = Payouts::Plain;
-    else if (text == "x2") out = Payouts::Double;
-    else return false;
-    return true;
-}
-
-const char* Name(CastTiming timing) {
-    switch (timing) {
-        case CastTiming::Perfect: return "perfect";
-        case CastTiming::Good: return "good";
-        case CastTiming::Casual: return "casual";
-    }
-    return "";
-}
-
-const char* Name(Spending spending) {
-    switch (spending) {
-        case Spending::Greedy: return "greedy";
-        case Spending::LengthFirst: return "length-first";
-        case Spending::Balanced: return "balanced";
-    }
-    return "";
-}
-
-const char* Name(Payouts payouts) { return payouts == Payouts::Plain ? "plain" : "x2"; }
-
-AutoplayRecord RunAutoplay(const AutoplayOptions& options) {
+AutoplayRecord RunAutoplay(const AutoplayOptions& options, const AutoplaySessionEnd& atSessionEnd) {
     AutoplayRecord record;
     record.options = options;
     const Switches switches(options);
@@ -583,7 +544,7 @@ AutoplayRecord RunAutoplay(const AutoplayOptions& options) {
         }
     } cleanup{ownFolder ? folder : std::filesystem::path()};
 
-    Bot bot(options, record);
+    Bot bot(options, record, atSessionEnd);
     const int sessions = options.sessions > 0 ? options.sessions : 1;
     const double length = options.sessions > 0 ? options.sessionSeconds : 0.0;
     for (int s = 0; s < sessions && !bot.CastsDone() && !record.stuck; ++s) {

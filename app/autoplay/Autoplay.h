@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,8 @@ enum class CastTiming {
     Casual,   // at a random moment, as someone not watching the bar
 };
 
-// What the bot buys between casts. A step offered for a rewarded ad is always taken, as it costs
-// nothing but the ad.
+// What the bot buys between casts. A step offered for a rewarded ad is taken, as it costs nothing
+// but the ad (by the balanced player when it is that upgrade's turn).
 enum class Spending {
     Greedy,       // the cheapest step it can afford, again and again
     LengthFirst,  // saves for the next line step; buys another only when it costs a quarter of that or less
@@ -49,6 +50,13 @@ struct AutoplayOptions {
     std::optional<float> adsFillRate;   // the local ads SDK's fill rate; unset: the settings'
     std::filesystem::path saveFolder;   // empty: a folder of its own, removed afterwards
 };
+
+struct SceneParts;
+namespace Engine {
+class Runtime;
+}
+// Called at the end of every session, before the game quits (the state dump, in tests).
+using AutoplaySessionEnd = std::function<void(Engine::Runtime&, const SceneParts&)>;
 
 // Parses "10x15m" (sessions × length) and "8h" / "90m" / "30s" (an absence); false on anything else.
 bool ParseSessions(const std::string& text, int& count, double& seconds);
@@ -91,6 +99,12 @@ struct AutoplayRecord {
         double paidSeconds = 0.0;
         int64_t balanceAfter = 0;
         int64_t cheapestStep = 0;  // the cheapest coin price among the steps left, after the payout
+        // As the bar was stopped: the balance, the cheapest coin step left, the line's next step
+        // (0 once it is the last) and the three levels (steps bought).
+        int64_t balanceAtCast = 0;
+        int64_t cheapestAtCast = 0;
+        int64_t lengthPriceAtCast = 0;
+        int lengthLevel = 0, catchLevel = 0, earnLevel = 0;
     };
     struct Session {
         double startSeconds = 0.0;
@@ -124,4 +138,4 @@ struct AutoplayRecord {
 
 // Plays the game as the options say and returns what happened. Throws what building the scene
 // throws (a broken content file).
-AutoplayRecord RunAutoplay(const AutoplayOptions& options);
+AutoplayRecord RunAutoplay(const AutoplayOptions& options, const AutoplaySessionEnd& atSessionEnd = {});

@@ -174,10 +174,11 @@ bool WriteReportChart(const AutoplayRecord& record, const std::filesystem::path&
                       static_cast<unsigned long long>(o.seed));
         chart.Text(title, {kLeft, 11.65f}, 0.26f, kInk, TextAlign::Left, true);
 
-        Chart::Series depth{"depth", kLength, {}}, coins{"coins/min", kCoins, {}};
+        Chart::Series depth{"deepest cast", kLength, {}}, line{"line", kEarn, {}}, coins{"coins/min", kCoins, {}};
         Chart::Series length{"length", kLength, {}}, catches{"catch", kCatch, {}}, earn{"earn", kEarn, {}};
         for (const ReportMinute& m : timeline) {
             depth.values.push_back(m.depth);
+            line.values.push_back(m.line);
             coins.values.push_back(static_cast<double>(m.coins));
             length.values.push_back(m.lengthLevel);
             catches.values.push_back(m.catchLevel);
@@ -185,7 +186,7 @@ bool WriteReportChart(const AutoplayRecord& record, const std::filesystem::path&
         }
         std::vector<std::pair<double, std::string>> zones;
         for (const AutoplayRecord::ZoneReached& z : record.zones) zones.push_back({z.minDepth, z.name});
-        chart.Panel("Depth of the casts", "m", 7.9f, 10.9f, minutes, {depth}, zones);
+        chart.Panel("Depth of the casts", "m", 7.9f, 10.9f, minutes, {line, depth}, zones);
         chart.Panel("Coins a minute", "catches and offline", 4.4f, 7.2f, minutes, {coins});
         chart.Panel("Upgrade levels", "steps bought", 0.9f, 3.7f, minutes, {length, catches, earn});
         chart.TimeAxis(0.9f, minutes);

@@ -32,6 +32,11 @@ int EarnRate(int earnLevel) {
     return Upgrade::Earn().value(config, earnLevel - 1);
 }
 
+int LineLength(int lengthLevel) {
+    const UpgradesConfig& config = MainConfig::Shipped().upgradesConfig;
+    return Upgrade::Length().value(config, lengthLevel - 1);
+}
+
 int LastLevel() { return static_cast<int>(MainConfig::Shipped().upgradesConfig.lengthLine.size()); }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
@@ -78,6 +83,7 @@ std::vector<ReportMinute> ReportTimeline(const AutoplayRecord& record) {
         m.earnLevel = earn;
         m.kinds = kinds;
         m.earnRate = EarnRate(earn);
+        m.line = LineLength(length);
     }
     return timeline;
 }
@@ -191,16 +197,17 @@ std::string ReportText(const AutoplayRecord& record) {
     line("");
     const std::vector<ReportMinute> timeline = ReportTimeline(record);
     const size_t step = std::max<size_t>(1, (timeline.size() + 29) / 30);
-    line("over time (every " + std::to_string(step) + " min): minute, casts, coins/min, depth m, levels length/catch/earn, kinds, away coins/min");
+    line("over time (every " + std::to_string(step) +
+         " min): minute, casts, coins/min, deepest cast m, line m, levels length/catch/earn, kinds, away coins/min");
     for (size_t i = 0; i < timeline.size(); i += step) {
         int64_t coins = 0;
         const size_t end = std::min(timeline.size(), i + step);
         for (size_t j = i; j < end; ++j) coins += timeline[j].coins;
         const ReportMinute& m = timeline[end - 1];
         char row[160];
-        std::snprintf(row, sizeof row, "  %6zu %7lld %9.0f %7.0f   %2d/%2d/%2d %4d %6d", i, static_cast<long long>(m.casts),
-                      static_cast<double>(coins) / static_cast<double>(end - i), m.depth, m.lengthLevel, m.catchLevel,
-                      m.earnLevel, m.kinds, m.earnRate);
+        std::snprintf(row, sizeof row, "  %6zu %7lld %9.0f %7.0f %6d   %2d/%2d/%2d %4d %6d", i, static_cast<long long>(m.casts),
+                      static_cast<double>(coins) / static_cast<double>(end - i), m.depth, m.line, m.lengthLevel,
+                      m.catchLevel, m.earnLevel, m.kinds, m.earnRate);
         line(row);
     }
 
@@ -262,6 +269,7 @@ std::string ReportCsv(const AutoplayRecord& record) {
         const std::string cast = std::to_string(m.casts);
         row("minute", "coins", "", cast, at, std::to_string(m.coins));
         row("minute", "depth", "", cast, at, Format("%.0f", m.depth));
+        row("minute", "line", "", cast, at, std::to_string(m.line));
         row("minute", "length_level", "", cast, at, std::to_string(m.lengthLevel));
         row("minute", "catch_level", "", cast, at, std::to_string(m.catchLevel));
         row("minute", "earn_level", "", cast, at, std::to_string(m.earnLevel));

@@ -16,6 +16,7 @@ struct ReportMinute {
     int64_t casts = 0;     // casts made by its end
     int64_t coins = 0;     // paid in during it (catches and offline)
     float depth = 0.0f;    // the deepest cast of it, or of the last minute with a cast
+    int line = 0;          // the line's length at its end, metres
     int lengthLevel = 0, catchLevel = 0, earnLevel = 0;  // levels at its end (0: never bought)
     int kinds = 0;         // kinds caught by its end
     int earnRate = 0;      // coins a minute away, at its end
