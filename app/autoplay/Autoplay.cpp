@@ -125,7 +125,11 @@ public:
         session.earnRateAtStart = parts_.data->GetEarn();
         while (!Done(seconds)) {
             Act();
-            Frame();
+            // Ctrl-C or SIGTERM end the bot as they end the game: the report covers the play so far.
+            if (!Frame()) {
+                record_.interrupted = true;
+                break;
+            }
             if (record_.playSeconds - lastCastAt_ > kStuckSeconds) {
                 record_.stuck = true;
                 record_.stuckWhy = "no cast for " + std::to_string(static_cast<int>(kStuckSeconds / 60)) + " minutes";
@@ -147,7 +151,7 @@ public:
 
     void Away(double seconds) { awaySeconds_ += seconds; }
 
-    bool CastsDone() const { return castsMade_ >= options_.casts && !Busy(); }
+    bool CastsDone() const { return record_.interrupted || (castsMade_ >= options_.casts && !Busy()); }
 
 private:
     struct ZoneDepth {
@@ -162,15 +166,16 @@ private:
                                   std::chrono::duration<double>(record_.playSeconds + awaySeconds_)));
     }
 
-    void Frame() {
+    bool Frame() {
         FreezeClock();
         const int64_t moneyBefore = parts_.wallet->Earnings();
         const int64_t paidBefore = Paid();
         if (parts_.bar->rotate) TakeStock();
         const double before = Time::unscaledTime();
-        runtime_->Frame();
+        const bool goOn = runtime_->Frame();
         record_.playSeconds += Time::unscaledTime() - before;
         Observe(moneyBefore, paidBefore);
+        return goOn;
     }
 
     // Everything paid into the wallet this session.
@@ -232,8 +237,10 @@ private:
             cast.catchLevel = stock_.levels[1];
             cast.earnLevel = stock_.levels[2];
             record_.casts.push_back(cast);
+            // A zone is reached once the line itself gets there, so that every cast fishes in it;
+            // a lucky cast's bonus only shows it early.
             for (const ZoneDepth& zone : zoneDepths_)
-                if (cast.depth >= zone.minDepth && !zonesReached_.count(zone.name)) {
+                if (static_cast<float>(parts_.hook->lineLength) >= zone.minDepth && !zonesReached_.count(zone.name)) {
                     zonesReached_.insert(zone.name);
                     record_.zones.push_back({zone.name, zone.minDepth, castsMade_, Now()});
                 }

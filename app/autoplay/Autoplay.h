@@ -84,6 +84,7 @@ struct AutoplayRecord {
         double seconds = 0.0;
         int price = 0;  // what the fish paid
     };
+    // A zone is reached when the line's own length (no cast bonus) gets to its top.
     struct ZoneReached {
         std::string name;
         float minDepth = 0.0f;
@@ -133,6 +134,7 @@ struct AutoplayRecord {
     double playSeconds = 0.0;
     int64_t frames = 0;
     bool stuck = false;  // the bot found nothing to do for too long and stopped
+    bool interrupted = false;  // a quit signal ended the run early
     std::string stuckWhy;
 };
 

@@ -130,17 +130,32 @@ ReportFigures ReportFiguresOf(const AutoplayRecord& record) {
     for (const AutoplayRecord::Upgrade& u : record.upgrades)
         if (u.name == std::string("length") && u.level == last) f.lastLengthLevelHours = u.seconds / 3600.0;
 
-    // An hour away against the last hour of play, at every full hour of the run.
+    // An hour away against an hour of play at the same levels: with absences, what each one paid
+    // an hour against what the session before it paid an hour; else the offline rate at every
+    // full hour of the run against that hour's catches.
+    auto share = [&f](double value) {
+        f.leastOfflineShare = f.leastOfflineShare ? std::min(*f.leastOfflineShare, value) : value;
+        f.mostOfflineShare = f.mostOfflineShare ? std::max(*f.mostOfflineShare, value) : value;
+    };
     const std::vector<ReportMinute> timeline = ReportTimeline(record);
-    for (size_t end = 60; end <= timeline.size(); end += 60) {
+    const bool absences = record.sessions.size() > 1 && record.sessions[1].awaySeconds > 0.0;
+    for (size_t i = 1; absences && i < record.sessions.size(); ++i) {
+        const AutoplayRecord::Session& before = record.sessions[i - 1];
+        const AutoplayRecord::Session& after = record.sessions[i];
+        int64_t caught = 0;
+        for (const AutoplayRecord::Cast& cast : record.casts)
+            if (cast.paidSeconds >= before.startSeconds && cast.paidSeconds < before.endSeconds) caught += cast.paid;
+        const double played = before.endSeconds - before.startSeconds;
+        if (caught > 0 && played > 0.0 && after.awaySeconds > 0.0)
+            share((static_cast<double>(after.offlinePaid) / after.awaySeconds) / (static_cast<double>(caught) / played));
+    }
+    for (size_t end = 60; !absences && end <= timeline.size(); end += 60) {
         int64_t played = 0;
         for (size_t i = end - 60; i < end; ++i) played += timeline[i].coins;
         for (const AutoplayRecord::Session& s : record.sessions)
             if (s.startSeconds >= (end - 60) * 60.0 && s.startSeconds < end * 60.0) played -= s.offlinePaid;
         if (played <= 0) continue;
-        const double share = timeline[end - 1].earnRate * 60.0 / static_cast<double>(played);
-        f.leastOfflineShare = f.leastOfflineShare ? std::min(*f.leastOfflineShare, share) : share;
-        f.mostOfflineShare = f.mostOfflineShare ? std::max(*f.mostOfflineShare, share) : share;
+        share(timeline[end - 1].earnRate * 60.0 / static_cast<double>(played));
     }
     for (const ReportMinute& m : timeline) {
         if (m.minute < 15) continue;
@@ -179,6 +194,7 @@ std::string ReportText(const AutoplayRecord& record) {
          std::to_string(record.casts.size() - static_cast<size_t>(perfect + good)) + " without a bonus; " +
          Format("%.2f", fish / casts) + " fish a cast");
     if (record.stuck) line("the bot stopped early: " + record.stuckWhy);
+    if (record.interrupted) line("the bot was stopped by a quit signal; the report covers the play so far");
 
     line("");
     line("upgrades: level reached, at cast, at minute, coins (0: for an ad)");
