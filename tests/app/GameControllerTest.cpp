@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "SceneBuilder.h"
@@ -8,6 +10,7 @@
 #include "fish/BaitScript.h"
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
+#include "platform/runtime/GameControllers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -86,7 +89,12 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     runtime->Frame();
     EXPECT_FLOAT_EQ(bait.position().x, still) << "a centred stick";
 
-    // Fish hooked on the way up rumble too; the vibration asked for now is one more.
+    // Fish hooked on the way up rumble too, and SDL merges a request into a rumble still running:
+    // the game stands still until any such rumble is over, then the vibration asked for is one more.
+    Time::SetTimeScale(0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * GameControllers::kRumbleMilliseconds));
+    runtime->Frame();
+    Time::SetTimeScale(1.0f);
     const int rumbledBefore = rumbles;
     Device::Vibrate();
     runtime->Frame();
