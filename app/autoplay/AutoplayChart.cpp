@@ -87,10 +87,14 @@ public:
             Line({kLeft, y(v)}, {kRight, y(v)}, kGrid, 0.01f, 1);
             Text(Number(v), {kLeft - 0.08f, y(v)}, 0.17f, kInk, TextAlign::Right);
         }
+        // Zones close together share one label height: only a zone clear of the last named one is named.
+        float lastLabel = -1000.0f;
         for (const auto& [value, name] : marks) {
             if (value > scale) continue;
             Line({kLeft, y(value)}, {kRight, y(value)}, kZone, 0.008f, 1);
+            if (y(value) - lastLabel < 0.16f) continue;
             Text(name, {kRight - 0.05f, y(value) + 0.09f}, 0.13f, kZone, TextAlign::Right);
+            lastLabel = y(value);
         }
         Text(title + " (" + unit + ")", {kLeft, top + 0.2f}, 0.24f, kInk, TextAlign::Left, true);
         float legend = kRight;
@@ -174,12 +178,19 @@ bool WriteReportChart(const AutoplayRecord& record, const std::filesystem::path&
                       static_cast<unsigned long long>(o.seed));
         chart.Text(title, {kLeft, 11.65f}, 0.26f, kInk, TextAlign::Left, true);
 
-        Chart::Series depth{"deepest cast", kLength, {}}, line{"line", kEarn, {}}, coins{"coins/min", kCoins, {}};
+        Chart::Series depth{"deepest cast", kLength, {}}, line{"line", kInk, {}}, coins{"coins/min", kCoins, {}};
         Chart::Series length{"length", kLength, {}}, catches{"catch", kCatch, {}}, earn{"earn", kEarn, {}};
         for (const ReportMinute& m : timeline) {
             depth.values.push_back(m.depth);
             line.values.push_back(m.line);
             coins.values.push_back(static_cast<double>(m.coins));
+            // The run's last minute is cut short: its coins are shown as a rate a minute.
+            const double left = record.playSeconds - m.minute * 60.0;
+            if (left < 60.0) {
+                // A few seconds say nothing of a rate: such a tail repeats the minute before it.
+                if (left >= 20.0 || coins.values.size() < 2) coins.values.back() *= 60.0 / std::max(left, 1.0);
+                else coins.values.back() = coins.values[coins.values.size() - 2];
+            }
             length.values.push_back(m.lengthLevel);
             catches.values.push_back(m.catchLevel);
             earn.values.push_back(m.earnLevel);
