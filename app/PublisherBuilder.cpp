@@ -42,9 +42,8 @@ ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
     rect->SetSizeDelta({0.0f, 0.0f});
     root.AddComponent<ui::Canvas>()->SetSortingOrder(kPopupOrder);
     // The dim takes every tap: the game beneath waits for the answer.
-    auto* dim = root.AddComponent<ui::Image>();
-    dim->SetColor(Palette::kDim);
-    dim->SetRaycastTarget(true);
+    kit.Picture(*rect, {.name = "Dim", .anchors = Anchors::Stretch(), .size = {0, 0}, .color = Palette::kDim,
+                        .raycastTarget = true});
     return *kit.Picture(*rect, {.name = "Panel", .size = size, .sprite = "panel.svg", .raycastTarget = true})
                 ->GetComponent<ui::Rect>();
 }
@@ -67,30 +66,33 @@ void BuildConsentPopup(GameObject& root) {
     popup->titleKey = "CONSENT_TITLE";
 
     // The consent text, scrolled by a drag, on a lighter sheet.
-    constexpr Vec2 kSheet{840, 900};
-    kit.Picture(panel, {.name = "Sheet", .anchors = Anchors::Top(), .at = {0, -670}, .size = kSheet,
+    constexpr Vec2 kSheet{840, 860};
+    kit.Picture(panel, {.name = "Sheet", .anchors = Anchors::Top(), .at = {0, -650}, .size = kSheet,
                         .color = Engine::Color::FromRgba8(255, 255, 255, 150)});
     ui::ScrollView* scroll =
-        ui::CreateScrollView(root.scene(), "Text Scroll", panel, Anchors::Top(), {0, -670}, {kSheet.x - 40, kSheet.y - 40});
+        ui::CreateScrollView(root.scene(), "Text Scroll", panel, Anchors::Top(), {0, -650}, {kSheet.x - 40, kSheet.y - 40});
     ui::Text* text = kit.Label(*scroll->content(), {.name = "Main Text", .anchors = Anchors::TopStretch(), .at = {0, 0},
                                                     .size = {-20, 100}, .fontSize = 40, .color = Palette::kInk,
                                                     .alignment = ui::TextAnchor::UpperLeft});
     text->SetBold(false);
     if (auto* rect = text->GetComponent<ui::Rect>()) rect->SetPivot({0.5f, 1.0f});
+    // The foot of the sheet fades out: there is more below to scroll to.
+    kit.Picture(*scroll->GetComponent<ui::Rect>(), {.name = "Fade", .anchors = Anchors::BottomStretch(), .at = {0, 45},
+                                                     .size = {0, 90}, .sprite = "sheet_fade.svg"});
     popup->textScroll = scroll;
     popup->mainText = text;
 
     // Three dots in a wave while the text downloads.
-    ui::Rect* dots = ui::CreateElement(root.scene(), "Loading", panel, Anchors::Top(), {0, -670}, {300, 100});
+    ui::Rect* dots = ui::CreateElement(root.scene(), "Loading", panel, Anchors::Top(), {0, -650}, {300, 100});
     for (int i = 0; i < 3; ++i)
         kit.Picture(*dots, {.name = "Dot", .at = {-90.0f + 90.0f * static_cast<float>(i), 0}, .size = {56, 56},
                             .sprite = "loading_dot.svg"});
     dots->gameObject().AddComponent<OruUnified::LoadingIndicator>();
     popup->loadingAnimation = &dots->gameObject();
 
-    popup->buttonAgree = PopupButton(kit, panel, "Agree", {0, -1250}, {640, 150}, "button_green.svg");
+    popup->buttonAgree = PopupButton(kit, panel, "Agree", {0, -1205}, {640, 150}, "button_green.svg");
     popup->buttonAgreeKey = "ACCEPT";
-    popup->buttonDisagree = PopupButton(kit, panel, "Disagree", {0, -1430}, {640, 130}, "button_grey.svg");
+    popup->buttonDisagree = PopupButton(kit, panel, "Disagree", {0, -1380}, {640, 130}, "button_grey.svg");
     popup->buttonDisagreeKey = "DECLINE";
 
     // When the text cannot be loaded: why, and retry or later; nothing is answered.
@@ -99,15 +101,17 @@ void BuildConsentPopup(GameObject& root) {
     popup->failedText = kit.Label(*failed, {.name = "Why", .anchors = Anchors::Top(), .at = {0, -600}, .size = {780, 300},
                                             .fontSize = 50, .color = Palette::kInk});
     popup->failedKey = "NO_CONNECTION_TEXT";
-    popup->buttonRetry = PopupButton(kit, *failed, "Retry", {0, -1250}, {640, 150}, "button_green.svg");
+    popup->buttonRetry = PopupButton(kit, *failed, "Retry", {0, -1205}, {640, 150}, "button_green.svg");
     popup->buttonRetryKey = "RETRY";
-    popup->buttonLater = PopupButton(kit, *failed, "Later", {0, -1430}, {640, 130}, "button_grey.svg");
+    popup->buttonLater = PopupButton(kit, *failed, "Later", {0, -1380}, {640, 130}, "button_grey.svg");
     popup->buttonLaterKey = "RATE_LATER";
     failed->gameObject().SetActive(false);
 
-    // Space and Enter stop here: the answer is a tap, never a key meant for the game beneath.
+    // Space and Enter never answer (the answer is a tap, not a key meant for the game beneath); once
+    // the text could not be loaded they retry and Escape is "later".
     auto* keys = root.AddComponent<KeyTap>();
-    keys->button = nullptr;
+    keys->button = popup->buttonRetry;
+    keys->closeButton = popup->buttonLater;
     keys->layer = kPopupKeyLayer;
 }
 
