@@ -9,11 +9,15 @@ class Button;
 class Canvas;
 }  // namespace UI
 }  // namespace Engine
+namespace OruUnified {
+class OruUnifiedCreator;
+}  // namespace OruUnified
 class BaitScript;
 class ButtonScript;
 class CatchPayout;
 class CharacterScript;
 class DataManager;
+class DevelopmentMenu;
 class DragScript;
 class FishZoneActivator;
 class MoveScript;
@@ -53,4 +57,9 @@ struct SceneParts {
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;
     OruAdsManager* ads = nullptr;
+
+    // The publisher's services: the creator of the start-up control (which is reached as
+    // OruUnified::OruUnifiedControl::Instance()) and the development menu.
+    OruUnified::OruUnifiedCreator* publisher = nullptr;
+    DevelopmentMenu* devMenu = nullptr;
 };

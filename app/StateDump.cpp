@@ -17,6 +17,7 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/OruUnifiedControl.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -54,5 +55,10 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
+    // check reached the publisher's server.
+    state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
+    state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
+                      OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
     return state.dump();
 }
