@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Preferences.h"
 #include "support/DummyWindowTest.h"
 
 using namespace Engine;
@@ -23,6 +24,8 @@ using GameControllerTest = DummyWindowTest;
 // fastest drag, the game's vibration rumbles it, and unplugged it steers no more.
 TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     const std::unique_ptr<Runtime> runtime = Open({}, true);
+    // A player who answered the consent popup before: A reaches the casting control.
+    Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime->scene());
     runtime->Frame();
 
