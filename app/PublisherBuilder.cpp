@@ -35,6 +35,12 @@ constexpr int kDevelopmentMenuOrder = 400;
 constexpr int kPopupKeyLayer = 35;
 constexpr int kDevelopmentMenuKeyLayer = 38;
 
+// A label whose text comes from a language file: it shrinks to fit its box in any language.
+ui::Text* Fitted(ui::Text* text, float smallest) {
+    text->SetBestFit(true, smallest);
+    return text;
+}
+
 // The root of a popup template: a canvas over the screen, dimmed, with a panel in the middle.
 ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
     auto* rect = root.AddComponent<ui::Rect>();
@@ -52,8 +58,9 @@ ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
 ui::Button* PopupButton(const WidgetKit& kit, ui::Rect& panel, const char* name, Vec2 at, Vec2 size, const char* sprite) {
     const WidgetKit::Pressable made = kit.Button(panel, {.name = name, .anchors = Anchors::Top(), .at = at, .size = size,
                                                          .sprite = sprite});
-    kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 58,
-                           .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+    Fitted(kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 58,
+                                  .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow}),
+           30.0f);
     return made.button;
 }
 
@@ -61,8 +68,9 @@ void BuildConsentPopup(GameObject& root) {
     const WidgetKit kit(root.scene());
     ui::Rect& panel = PopupPanel(root, kit, {960, 1560});
     auto* popup = root.AddComponent<OruUnified::GDPRPopup>();
-    popup->titleText = kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -115}, .size = {820, 100},
-                                         .fontSize = 70, .color = Palette::kInk});
+    popup->titleText = Fitted(kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -115},
+                                                .size = {820, 100}, .fontSize = 70, .color = Palette::kInk}),
+                              36.0f);
     popup->titleKey = "CONSENT_TITLE";
 
     // The consent text, scrolled by a drag, on a lighter sheet.
@@ -98,8 +106,9 @@ void BuildConsentPopup(GameObject& root) {
     // When the text cannot be loaded: why, and retry or later; nothing is answered.
     ui::Rect* failed = ui::CreateElement(root.scene(), "Failed", panel, Anchors::Stretch(), {0, 0}, {0, 0});
     popup->failedPanel = &failed->gameObject();
-    popup->failedText = kit.Label(*failed, {.name = "Why", .anchors = Anchors::Top(), .at = {0, -600}, .size = {780, 300},
-                                            .fontSize = 50, .color = Palette::kInk});
+    popup->failedText = Fitted(kit.Label(*failed, {.name = "Why", .anchors = Anchors::Top(), .at = {0, -600},
+                                                   .size = {780, 300}, .fontSize = 50, .color = Palette::kInk}),
+                               30.0f);
     popup->failedKey = "NO_CONNECTION_TEXT";
     popup->buttonRetry = PopupButton(kit, *failed, "Retry", {0, -1205}, {640, 150}, "button_green.svg");
     popup->buttonRetryKey = "RETRY";
@@ -119,11 +128,13 @@ void BuildNoInternetPopup(GameObject& root) {
     const WidgetKit kit(root.scene());
     ui::Rect& panel = PopupPanel(root, kit, {900, 860});
     auto* popup = root.AddComponent<OruUnified::InternetConnectionPopup>();
-    popup->titleText = kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -120}, .size = {780, 100},
-                                         .fontSize = 70, .color = Palette::kInk});
+    popup->titleText = Fitted(kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -120},
+                                                .size = {780, 100}, .fontSize = 70, .color = Palette::kInk}),
+                              36.0f);
     popup->titleKey = "NO_CONNECTION_TITLE";
-    popup->mainText = kit.Label(panel, {.name = "Text", .anchors = Anchors::Top(), .at = {0, -360}, .size = {760, 280},
-                                        .fontSize = 50, .color = Palette::kInk});
+    popup->mainText = Fitted(kit.Label(panel, {.name = "Text", .anchors = Anchors::Top(), .at = {0, -360},
+                                               .size = {760, 280}, .fontSize = 50, .color = Palette::kInk}),
+                             30.0f);
     popup->mainKey = "NO_CONNECTION_TEXT";
     popup->buttonRetry = PopupButton(kit, panel, "Retry", {0, -680}, {600, 150}, "button_green.svg");
     popup->buttonText = popup->buttonRetry->gameObject().GetComponentInChildren<ui::Text>();
