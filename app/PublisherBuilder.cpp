@@ -58,9 +58,11 @@ ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
 ui::Button* PopupButton(const WidgetKit& kit, ui::Rect& panel, const char* name, Vec2 at, Vec2 size, const char* sprite) {
     const WidgetKit::Pressable made = kit.Button(panel, {.name = name, .anchors = Anchors::Top(), .at = at, .size = size,
                                                          .sprite = sprite});
-    Fitted(kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 58,
+    // One line on a button: a long word shrinks rather than wraps.
+    Fitted(kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-90, 0}, .fontSize = 58,
                                   .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow}),
-           30.0f);
+           30.0f)
+        ->SetWrap(false);
     return made.button;
 }
 
