@@ -10,6 +10,7 @@
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -54,5 +55,9 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    const TrophyController& book = *parts.trophies;
+    state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
+                         {"collected", book.CountRecorded(TrophyController::kClaimed)},
+                         {"total", book.trophyConfig.fishList.size()}};
     return state.dump();
 }
