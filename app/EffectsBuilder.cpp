@@ -70,9 +70,11 @@ void EffectsBuilder::BuildFirstCastHint() {
                                             .color = WidgetKit::Palette::kClear, .raycastTarget = true});
     overlay->gameObject().AddComponent<FirstTutor>();
     ui::Rect& hint = *overlay->GetComponent<ui::Rect>();
-    ui::Rect* middle = ui::CreateElement(scene_, "Gauge Middle", hint, Anchors::Top(), {0, -700}, {10, 10});
-    ui::Image* hand = kit.Picture(hint, {.name = "Hand", .anchors = Anchors::Top(), .at = {-230, -760},
-                                         .size = {150, 150}, .sprite = "tap_hand.svg"});
+    // The gauge's hub is 420 reference pixels below the top of the screen; the fingertip (14 % down
+    // the picture) stays just under it, swinging in from the right of the gauge to its middle.
+    ui::Rect* middle = ui::CreateElement(scene_, "Gauge Middle", hint, Anchors::Top(), {0, -520}, {10, 10});
+    ui::Image* hand = kit.Picture(hint, {.name = "Hand", .anchors = Anchors::Top(), .at = {250, -520},
+                                         .size = {140, 140}, .sprite = "tap_hand.svg"});
     auto* swing = hand->gameObject().AddComponent<MoveOnLine>();
     swing->pointFinish = &middle->gameObject();
     swing->time = 0.9f;

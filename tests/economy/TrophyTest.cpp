@@ -248,6 +248,17 @@ TEST_F(TrophyTest, TheBookScrollsWithItsBar) {
                 0.5f);
 }
 
+TEST_F(TrophyTest, TheBookOpenedDuringACastLiesOverThePayoutThatFollows) {
+    // Opened while the hook is down, it is still open when the catch is revealed.
+    s.panel().OpenTrophyPanel();
+    s.HookFish(15);
+    s.StartPayout();
+    ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 10.0));
+    ASSERT_TRUE(s.Click(*s.panel().btnCloseTrophy)) << "the payout's panel covers the book";
+    EXPECT_FALSE(s.panel().trophyPanel->activeSelf());
+    EXPECT_TRUE(s.CollectPayout());
+}
+
 TEST(TrophyContentTest, AKindWhoseRecordWouldOverwriteAnotherKeyIsRefusedByName) {
     const std::string zones = R"({"zones": [{"name": "a", "minDepth": 0, "maxDepth": 10, "fishNumber": 0,
                                    "fishRareNumber": 0, "fishList": [], "fishListRare": []}]})";
