@@ -240,6 +240,7 @@ void InterfaceBuilder::BuildUpgradePanel() {
     book.root->SetActive(false);
     panel->trophyPanel = book.root;
     panel->btnCloseTrophy = book.close;
+    parts_.trophyBook = book.body;
 
     const WidgetKit::Modal settingsDialog = kit_.Dialog(canvas, {.name = "Settings Panel", .at = {0, 40},
                                                                  .titleKey = "SETTINGS", .closeButton = true});

@@ -10,6 +10,7 @@
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -60,5 +61,9 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
     state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
                       OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
+    const TrophyController& book = *parts.trophies;
+    state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
+                         {"collected", book.CountRecorded(TrophyController::kClaimed)},
+                         {"total", book.trophyConfig.fishList.size()}};
     return state.dump();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/SafetyAction.h"
 #include "core/Tuning.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
@@ -79,6 +80,7 @@ void RotatingBar::onStopRotating() {
     }
     if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
     textBar->SetActive(true);
+    SafetyAction::SafeInvoke(onResultShown);
     CastCount::Add();
     StartRoutine(waiter());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Tuning.h"
@@ -33,6 +34,7 @@ public:
     Engine::GameObject* btnTrophy = nullptr;
     Engine::GameObject* panelPromo = nullptr;  // optional: the promotion panel
     Engine::GameObject* textBar = nullptr;
+    std::function<void()> onResultShown;  // optional: called each time a cast's result is shown
     Engine::GameObject* ui = nullptr;
     Engine::GameObject* money = nullptr;
     MoveScript* moveScript = nullptr;  // the hook controller, on `hook`

@@ -7,6 +7,7 @@
 #include "core/Tuning.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -58,6 +59,7 @@ void ButtonScript::DeclareLinks(Wiring& wiring) const {
         wiring.Need(name + " ad marker", this->*upgrade.adMarker);
     }
     wiring.Need("trophyPanel", trophyPanel);
+    wiring.Need("trophyBook", trophyBook);
     wiring.Need("settingsPanel", settingsPanel);
     wiring.Need("btnOpenTrophy", btnOpenTrophy);
     wiring.Need("btnCloseTrophy", btnCloseTrophy);
@@ -245,11 +247,13 @@ void ButtonScript::NotGiveEarn() { CheckUpgradeButtons(); }
 
 void ButtonScript::OpenTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(true);
 }
 
 void ButtonScript::CloseTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(false);
 }
 

@@ -21,6 +21,7 @@ class Text;
 }  // namespace Engine
 class BaitScript;
 class MoveScript;
+class TrophyController;
 class Wallet;
 struct Upgrade;
 
@@ -69,6 +70,7 @@ public:
 
     // The dialogs and the panel's other buttons.
     Engine::GameObject* trophyPanel = nullptr;
+    TrophyController* trophyBook = nullptr;  // its pages are refreshed as the panel opens and closes
     Engine::GameObject* settingsPanel = nullptr;
     Engine::UI::Button* btnOpenTrophy = nullptr;
     Engine::UI::Button* btnCloseTrophy = nullptr;
