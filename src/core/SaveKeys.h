@@ -9,7 +9,7 @@ inline constexpr std::string_view kGameSaveKeys[] = {
     "Money",          "Money1",         "Money64",          "numLength",          "numCatch",
     "numEarn",        "LengthMultiplier", "StrengthMultiplier", "OfflineEarnMultiplier", "SavedGame",
     "CATCH_COUNT",    "UPGRADE_TUTOR_PASSED", "SavedTimeOld", "localization",        "DepthValue",
-    "StrengthValue",  "EarnPerMinValue", "EarningsValue",
+    "StrengthValue",  "EarnPerMinValue", "EarningsValue",  "UserAcceptGDPR",
 };
 
 constexpr bool IsGameSaveKey(std::string_view key) {
