@@ -108,10 +108,13 @@ void InterfaceBuilder::BuildIdleScreen() {
     tap->gameObject().AddComponent<KeyTap>();
     RotatingBar* bar = parts_.bar;
     tap->onClick().AddListener([bar] { bar->onStopRotating(); });
-    kit_.Label(*idle, {.name = "Hint", .anchors = Anchors::Bottom(), .at = {40, 640}, .size = {760, 110}, .fontSize = 58,
-                       .key = "TAP_TO_CAST", .effect = TextEffect::Shadow});
-    kit_.Picture(*idle, {.name = "Hand", .anchors = Anchors::Bottom(), .at = {-330, 630}, .size = {130, 150},
-                         .sprite = "tap_hand.svg"});
+    // The hint and its hand go together, and only while the bar swings; the text's box starts
+    // where the hand ends, so a long translation shrinks rather than running under it.
+    ui::Rect* castHint = ui::CreateElement(scene_, "Cast Hint", *idle, Anchors::Bottom(), {0, 635}, {900, 160});
+    kit_.Label(*castHint, {.name = "Hint", .anchors = Anchors::Left(), .at = {540, 5}, .size = {700, 110}, .fontSize = 58,
+                           .key = "TAP_TO_CAST", .effect = TextEffect::Shadow});
+    kit_.Picture(*castHint, {.name = "Hand", .anchors = Anchors::Left(), .at = {110, -5}, .size = {130, 150},
+                             .sprite = "tap_hand.svg"});
 
     ui::Text* money = kit_.Label(*canvas, {.name = "Money", .anchors = Anchors::Top(), .at = {0, -95}, .size = {800, 120},
                                            .fontSize = 76, .color = Palette::kGold, .effect = TextEffect::Outline,
@@ -133,6 +136,8 @@ void InterfaceBuilder::BuildIdleScreen() {
     result->gameObject().SetActive(false);
 
     bar->textBar = &result->gameObject();
+    bar->castHint = &castHint->gameObject();
+    bar->clipMiss = Engine::AudioClip::Load("sounds/miss.wav");
     bar->ui = &idle->gameObject();
     bar->money = &money->gameObject();
     MoveScript* hook = parts_.hook;
@@ -270,6 +275,7 @@ void InterfaceBuilder::BuildUpgradePanel() {
     bar->btnOptions = &settings->gameObject();
     bar->btnTrophy = &trophy->gameObject();
     parts_.panel = panel;
+    BuildPanelHelp(body);
 
     DataManager* data = parts_.data;
     data->btnScr = panel;
@@ -393,9 +399,11 @@ void InterfaceBuilder::BuildOfflineBar() {
     ui::Rect& body = *dialog.body;
     kit_.Label(body, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -130}, .size = {760, 100}, .fontSize = 72,
                       .color = Palette::kInk, .key = "WELCOME_BACK"});
-    kit_.Label(body, {.name = "Subtitle", .anchors = Anchors::Top(), .at = {0, -230}, .size = {760, 80}, .fontSize = 52,
+    kit_.Label(body, {.name = "Subtitle", .anchors = Anchors::Top(), .at = {0, -220}, .size = {760, 70}, .fontSize = 52,
                       .color = Palette::kInk, .key = "OFFLINE_EARNINGS"});
-    ui::Text* amount = BuildAmount(body, -390);
+    ui::Text* away = kit_.Label(body, {.name = "Away", .anchors = Anchors::Top(), .at = {0, -300}, .size = {760, 60},
+                                       .fontSize = 40, .color = Palette::kInk});
+    ui::Text* amount = BuildAmount(body, -410);
     ui::Button* x2 = BuildWideButton(body, "Double Button", {0, -600}, "button_green.svg", "CLAIM_X2", true);
     ui::Button* plain = BuildWideButton(body, "Collect Button", {0, -800}, "button_blue.svg", "COLLECT", false);
     AddKeys(*dialog.root, plain, nullptr, kLayerOffline);
@@ -407,6 +415,7 @@ void InterfaceBuilder::BuildOfflineBar() {
     timer->wallet = parts_.wallet;
     timer->btnScript = parts_.panel;
     timer->earnedText = amount;
+    timer->awayText = away;
     timer->offLineBar = dialog.root;
     timer->btnDoubleEarn = x2;
     timer->collectEarningBar = dialog.root;
@@ -423,6 +432,9 @@ void InterfaceBuilder::BindDialogKeys() {
     const ButtonScript& panel = *parts_.panel;
     AddKeys(*panel.trophyPanel, panel.btnCloseTrophy, panel.btnCloseTrophy, kLayerDialog);
     AddKeys(*panel.settingsPanel, panel.btnCloseSettings, panel.btnCloseSettings, kLayerDialog);
+    // The menu key (a controller's Start) opens the settings from the idle screen and closes them.
+    panel.settingsPanel->GetComponent<KeyTap>()->menuButton = panel.btnCloseSettings;
+    parts_.castButton->GetComponent<KeyTap>()->menuButton = panel.btnOpenSettings;
     const OruAdsManager& ads = *parts_.ads;
     AddKeys(*ads.adCanvasGO, ads.fakeAdevertButton, ads.fakeAdevertButton, kLayerAd);
 }

@@ -6,6 +6,7 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
+#include "cycle/Skies.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
@@ -54,5 +55,6 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    state["sky"] = parts.skies->currentSky;
     return state.dump();
 }

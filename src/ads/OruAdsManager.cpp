@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -152,7 +153,7 @@ void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnComp
         Run(rewardCompleted);
         ClearRewardEvents();
         ++rewardedShown;
-        ShowFakeAd("Rewarded Video Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyRewardedPlaceholder));
         return;
     }
     if (IsAvailableRewarded()) {
@@ -172,7 +173,7 @@ void OruAdsManager::ShowInterstitial(Callback completed, Callback clicked) {
         Run(completed);
         ClearInterstitialEvents();
         ++interstitialsShown;
-        ShowFakeAd("Interstitial Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyInterstitialPlaceholder));
         return;
     }
     if (IsAvailableInterstitial()) {
