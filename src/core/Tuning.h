@@ -41,8 +41,8 @@ inline constexpr float kDepthLabelWithin = 20.0f;   // m from the target: the de
 inline constexpr float kDepthLabelFade = 1.0f;      // s in, and out again
 inline constexpr double kDepthLabelHold = 2.0;      // shown in full before it fades out
 inline constexpr float kCatchCounterFade = 1.0f;    // s for the catch counter to fade in or out
-// The catch counter belongs to the water: rising above this y (m) it fades out quickly, before the
-// camera brings the casting gauge back under it.
+// The catch counter belongs to the water: it fades in only below this y (m), once the casting gauge
+// has left the screen, and rising above it fades out quickly, before the gauge comes back under it.
 inline constexpr float kCatchCounterHideAbove = -12.0f;
 inline constexpr float kCatchCounterHideFade = 0.25f;
 }  // namespace Hook

@@ -19,10 +19,11 @@ void DepthLabelPlace::DeclareLinks(Wiring& wiring) const {
 }
 
 void DepthLabelPlace::LateUpdate() {
-    if (hook->HOOK_STATE == "idle") {
-        label->SetColor(label->color().WithAlpha(0.0f));
-        return;
-    }
+    // Its fades run on their own clock (the fade-out may begin after the hook is back), so the
+    // label is taken off the screen rather than made clear.
+    const bool inWater = hook->HOOK_STATE != "idle";
+    if (label->gameObject().activeSelf() != inWater) label->gameObject().SetActive(inWater);
+    if (!inWater) return;
     const Vec3 baitAt = bait->transform().position();
     Vec3 at{baitAt.x + offset.x, baitAt.y + offset.y, label->transform().position().z};
     label->transform().SetPosition(at);

@@ -1,5 +1,6 @@
 #include "cycle/MoveScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Tuning.h"
@@ -128,7 +129,8 @@ void MoveScript::FixedUpdate() {
         showDepth = false;
     }
     if (HOOK_STATE != "throwing") return;
-    if (!isStarting) FadeObjectToFullAlpha(Hook::kCatchCounterFade);
+    // The counter comes in once the casting gauge has left the screen above.
+    if (!isStarting && transform().position().y < Hook::kCatchCounterHideAbove) FadeObjectToFullAlpha(Hook::kCatchCounterFade);
     speed += Hook::kSinkAcceleration;
     isSlowDownHook = true;
     slowDownHook();
@@ -154,7 +156,10 @@ void MoveScript::Update() {
     }
     if (HOOK_STATE == "caughting") Rise();
     // Near the surface the counter would sit on the casting gauge that the camera brings back.
-    if (HOOK_STATE == "caughting" && hook.y > Hook::kCatchCounterHideAbove && !counterHidden_) {
+    // A full hook is pulled up fast: the fade starts where it will be gone by the time the hook
+    // gets there.
+    const float ahead = hook.y + std::max(caughtspeed, 0.0f) * Hook::kCatchCounterHideFade;
+    if (HOOK_STATE == "caughting" && ahead > Hook::kCatchCounterHideAbove && !counterHidden_) {
         counterHidden_ = true;
         if (!isStartingZero) FadeObjectToZeroAlpha(Hook::kCatchCounterHideFade);
     }

@@ -5,31 +5,29 @@
 
 using namespace Engine;
 
-void UpgradeHint::OnEnable() {
-    if (covers) covers->SetAlpha(0.0f);
-    Place();
-}
+void UpgradeHint::OnEnable() { Place(); }
 
 void UpgradeHint::OnDisable() {
     if (covers) covers->SetAlpha(1.0f);
 }
 
 void UpgradeHint::Update() {
-    if (!target_ || !target_->interactable()) Place();
+    if (!target_ || !target_->IsClickable()) Place();
 }
 
 void UpgradeHint::Place() {
     target_ = nullptr;
     for (UI::Button* button : buttons)
-        if (button && button->interactable() && button->isActiveAndEnabled()) {
+        if (button && button->IsClickable()) {
             target_ = button;
             break;
         }
-    if (!target_) {
-        gameObject().SetActive(false);
-        return;
-    }
+    // While the buttons are away (the payout is still counting) or none can be bought, the hint
+    // waits unseen.
     auto* rect = GetComponent<UI::Rect>();
-    const auto* at = target_->GetComponent<UI::Rect>();
-    if (rect && at) rect->SetAnchoredPosition(at->anchoredPosition() + above);
+    if (!rect) return;
+    rect->SetAlpha(target_ ? 1.0f : 0.0f);
+    if (covers) covers->SetAlpha(target_ ? 0.0f : 1.0f);
+    if (const auto* at = target_ ? target_->GetComponent<UI::Rect>() : nullptr)
+        rect->SetAnchoredPosition(at->anchoredPosition() + above);
 }

@@ -12,8 +12,9 @@ class Rect;
 }  // namespace Engine::UI
 
 // The one-time upgrade hint: a tap hand with a short line, standing over the first upgrade the
-// coins cover. The panel shows it by its rule (once per install); whenever it shows it moves over
-// an affordable button, and it goes as soon as none is (or the panel hides it).
+// coins cover. The panel shows it by its rule (once per install) and hides it at the first tap on
+// an upgrade or the next cast; meanwhile it stands over the first button that can be pressed, and
+// is unseen while none can.
 class UpgradeHint : public Engine::Component, public Engine::Wiring::Linked {
 public:
     // The upgrade buttons, in the panel's order; the hint and they share a parent's anchors.
@@ -22,7 +23,7 @@ public:
     // Another hint in the same place (the cast hint), faded out while this one shows (optional).
     Engine::UI::Rect* covers = nullptr;
 
-    // The button it points at now; nullptr when none is affordable.
+    // The button it points at now; nullptr when none can be pressed.
     Engine::UI::Button* target() const { return target_; }
 
     void DeclareLinks(Engine::Wiring& wiring) const override { wiring.NeedAll("buttons", buttons); }

@@ -142,7 +142,8 @@ void BaitScript::ShowPrice(const FishScript& fish) {
     std::string words = "$";
     words += std::to_string(fish.price);
     if (fish.fishCategory == FishScript::FishCategory::RARE) {
-        words += "\n" + Oru::Localization::LocalizationService::Instance()->GetTextByKey("RARE");
+        words += '\n';
+        words += Oru::Localization::LocalizationService::Instance()->GetTextByKey("RARE");
         text->SetColor(Color::Yellow());
     }
     text->SetText(std::move(words));
