@@ -162,9 +162,11 @@ InterfaceBuilder::UpgradeButton InterfaceBuilder::BuildUpgradeButton(ui::Rect& i
     ui::Rect& rect = *made.rect;
     kit_.Picture(rect, {.name = "Icon", .anchors = Anchors::Top(), .at = {0, -82}, .size = {118, 118}, .sprite = upgrade.icon});
     kit_.Label(rect, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -172}, .size = {300, 56}, .fontSize = 40,
-                      .key = upgrade.titleKey, .effect = TextEffect::Shadow, .effectColor = Palette::kLabelShadow});
+                      .key = upgrade.titleKey, .effect = TextEffect::Shadow, .effectColor = Palette::kLabelShadow,
+                      .wrap = false});
     parts.value = kit_.Label(rect, {.name = "Value", .anchors = Anchors::Center(), .at = {0, -40}, .size = {300, 60},
-                                    .fontSize = 46, .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+                                    .fontSize = 46, .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow,
+                                    .wrap = false});
 
     // The coin hangs on the price label, so that hiding the label hides the whole price.
     parts.price = kit_.Label(rect, {.name = "Price", .anchors = Anchors::Bottom(), .at = {30, 62}, .size = {220, 76},
@@ -176,7 +178,8 @@ InterfaceBuilder::UpgradeButton InterfaceBuilder::BuildUpgradeButton(ui::Rect& i
     ui::Rect* marker = ui::CreateElement(scene_, "Ad Marker", rect, Anchors::Bottom(), {0, 62}, {290, 76});
     kit_.Picture(*marker, {.name = "Ad", .anchors = Anchors::Left(), .at = {40, 0}, .size = {76, 76}, .sprite = "icon_ad.svg"});
     kit_.Label(*marker, {.name = "Free", .anchors = Anchors::Right(), .at = {-105, 0}, .size = {200, 76}, .fontSize = 46,
-                         .key = "FREE", .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+                         .key = "FREE", .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow,
+                         .wrap = false});
     marker->gameObject().SetActive(false);
     parts.marker = &marker->gameObject();
     return parts;
@@ -190,7 +193,7 @@ ui::Button* InterfaceBuilder::BuildSettingsRow(ui::Rect& body, float y, const ch
                                                          .iconInset = 20});
     image = made.icon;
     kit_.Label(body, {.name = "Label", .anchors = Anchors::Top(), .at = {110, y}, .size = {460, 100}, .fontSize = 58,
-                      .color = Palette::kInk, .key = key, .alignment = ui::TextAnchor::MiddleLeft});
+                      .color = Palette::kInk, .key = key, .alignment = ui::TextAnchor::MiddleLeft, .wrap = false});
     return made.button;
 }
 
@@ -262,12 +265,13 @@ void InterfaceBuilder::BuildUpgradePanel() {
                                                              .at = {0, -790}, .size = {560, 130},
                                                              .sprite = "button_blue.svg"});
     panel->languageButton = language.button;
-    panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {0, 0},
-                                                      .fontSize = 54});
-    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -950},
+    panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {-40, 0},
+                                                      .fontSize = 54, .wrap = false});
+    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -930},
                                                          .size = {560, 130}, .sprite = "button_green.svg"});
     panel->rateUsBtn = rate.button;
-    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 54, .key = "RATE_US"});
+    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 54, .key = "RATE_US",
+                            .wrap = false});
 
     bar->lengthButton = &panel->lengthButton->gameObject();
     bar->strengthButton = &panel->strengthButton->gameObject();
@@ -295,9 +299,9 @@ ui::Button* InterfaceBuilder::BuildWideButton(ui::Rect& body, const char* name, 
                                               const char* key, bool adMarker) {
     const WidgetKit::Pressable made =
         kit_.Button(body, {.name = name, .anchors = Anchors::Top(), .at = at, .size = {620, 150}, .sprite = sprite});
-    kit_.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .at = {adMarker ? 50.0f : 0.0f, 0},
-                            .size = {0, 0}, .fontSize = 60, .key = key, .effect = TextEffect::Outline,
-                            .effectColor = Palette::kLabelShadow});
+    kit_.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .at = {adMarker ? 60.0f : 0.0f, 0},
+                            .size = {adMarker ? -140.0f : -40.0f, 0}, .fontSize = 60, .key = key,
+                            .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow, .wrap = false});
     if (adMarker)
         kit_.Picture(*made.rect, {.name = "Ad", .anchors = Anchors::Left(), .at = {80, 0}, .size = {90, 90},
                                   .sprite = "icon_ad.svg"});

@@ -29,11 +29,13 @@ void InterfaceBuilder::BuildPanelHelp(ui::Rect& settingsBody) {
 
     // The upgrade hint: a hand pointing down at an affordable upgrade, its line above the hand.
     ui::Rect* hint = ui::CreateElement(scene_, "Upgrade Tutor", idle, Anchors::Bottom(), {0, 580}, {420, 260});
-    kit_.Label(*hint, {.name = "Line", .anchors = Anchors::Top(), .at = {0, -40}, .size = {420, 80}, .fontSize = 46,
-                       .key = "UPGRADE_HINT", .effect = TextEffect::Outline, .effectColor = Palette::kWaterOutline});
+    ui::Text* line = kit_.Label(*hint, {.name = "Line", .anchors = Anchors::Top(), .at = {0, -40}, .size = {520, 80},
+                                        .fontSize = 46, .key = "UPGRADE_HINT", .effect = TextEffect::Outline,
+                                        .effectColor = Palette::kWaterOutline, .wrap = false});
     kit_.Picture(*hint, {.name = "Hand", .anchors = Anchors::Bottom(), .at = {-16, 75}, .size = {130, 150},
                          .sprite = "tap_hand_down.svg"});
     auto* pointer = hint->gameObject().AddComponent<UpgradeHint>();
+    pointer->line = line->GetComponent<ui::Rect>();
     for (const Upgrade& upgrade : Upgrade::All()) pointer->buttons.push_back(panel->*upgrade.button);
     // One hint at a time: the cast hint stands where this one points from.
     pointer->covers = parts_.bar->castHint->GetComponent<ui::Rect>();
@@ -41,6 +43,6 @@ void InterfaceBuilder::BuildPanelHelp(ui::Rect& settingsBody) {
     panel->upgradeTutor = &hint->gameObject();
 
     // The version, from the one place it is set (the build's project version).
-    panel->versionText = kit_.Label(settingsBody, {.name = "Version", .anchors = Anchors::Bottom(), .at = {0, 60},
-                                                   .size = {700, 50}, .fontSize = 34, .color = Palette::kInk});
+    panel->versionText = kit_.Label(settingsBody, {.name = "Version", .anchors = Anchors::Bottom(), .at = {0, 50},
+                                                   .size = {700, 44}, .fontSize = 32, .color = Palette::kInk});
 }

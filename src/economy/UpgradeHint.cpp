@@ -1,6 +1,9 @@
 #include "economy/UpgradeHint.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
 
 using namespace Engine;
@@ -28,6 +31,15 @@ void UpgradeHint::Place() {
     if (!rect) return;
     rect->SetAlpha(target_ ? 1.0f : 0.0f);
     if (covers) covers->SetAlpha(target_ ? 0.0f : 1.0f);
-    if (const auto* at = target_ ? target_->GetComponent<UI::Rect>() : nullptr)
-        rect->SetAnchoredPosition(at->anchoredPosition() + above);
+    const auto* at = target_ ? target_->GetComponent<UI::Rect>() : nullptr;
+    if (!at) return;
+    const Vec2 place = at->anchoredPosition() + above;
+    rect->SetAnchoredPosition(place);
+    if (!line) return;
+    // The hand stays over the button; the line moves in from the screen's edge.
+    const auto* parent = transform().parent() ? transform().parent()->gameObject().GetComponent<UI::Rect>() : nullptr;
+    if (!parent) return;
+    const float room = parent->size().x * 0.5f - line->size().x * 0.5f;
+    const float x = std::clamp(place.x, -room, room);
+    line->SetAnchoredPosition({x - place.x, line->anchoredPosition().y});
 }

@@ -20,6 +20,9 @@ public:
     // The upgrade buttons, in the panel's order; the hint and they share a parent's anchors.
     std::vector<Engine::UI::Button*> buttons;
     Engine::Vec2 above{0.0f, 330.0f};  // reference pixels from the button's place to the hint's
+    // The line of text; kept inside the screen when the hint points at a button near an edge
+    // (optional).
+    Engine::UI::Rect* line = nullptr;
     // Another hint in the same place (the cast hint), faded out while this one shows (optional).
     Engine::UI::Rect* covers = nullptr;
 
