@@ -111,9 +111,10 @@ void InterfaceBuilder::BuildIdleScreen() {
     // The hint and its hand go together, and only while the bar swings; the text's box starts
     // where the hand ends, so a long translation shrinks rather than running under it.
     ui::Rect* castHint = ui::CreateElement(scene_, "Cast Hint", *idle, Anchors::Bottom(), {0, 635}, {900, 160});
-    kit_.Label(*castHint, {.name = "Hint", .anchors = Anchors::Left(), .at = {540, 5}, .size = {700, 110}, .fontSize = 58,
-                           .key = "TAP_TO_CAST", .effect = TextEffect::Shadow});
-    kit_.Picture(*castHint, {.name = "Hand", .anchors = Anchors::Left(), .at = {110, -5}, .size = {130, 150},
+    kit_.Label(*castHint, {.name = "Hint", .anchors = Anchors::Left(), .at = {590, 5}, .size = {600, 110}, .fontSize = 58,
+                           .key = "TAP_TO_CAST", .effect = TextEffect::Shadow, .alignment = ui::TextAnchor::MiddleLeft,
+                           .wrap = false});
+    kit_.Picture(*castHint, {.name = "Hand", .anchors = Anchors::Left(), .at = {210, -5}, .size = {130, 150},
                              .sprite = "tap_hand.svg"});
 
     ui::Text* money = kit_.Label(*canvas, {.name = "Money", .anchors = Anchors::Top(), .at = {0, -95}, .size = {800, 120},
