@@ -6,6 +6,7 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
+#include "cycle/Skies.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
@@ -65,5 +66,6 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
                          {"collected", book.CountRecorded(TrophyController::kClaimed)},
                          {"total", book.trophyConfig.fishList.size()}};
+    state["sky"] = parts.skies->currentSky;
     return state.dump();
 }

@@ -11,6 +11,7 @@
 #include "cycle/CharacterScript.h"
 #include "cycle/DragScript.h"
 #include "cycle/FollowScript.h"
+#include "cycle/DepthLabelPlace.h"
 #include "cycle/MoveScript.h"
 #include "cycle/ResizeCamera.h"
 #include "cycle/ScrollScript.h"
@@ -340,6 +341,10 @@ void WorldBuilder::BuildRig() {
     move->bait = bait;
     move->baitScript = baitScript;
     move->baitDepthText = depthText;
+    auto* depthPlace = hook->AddComponent<DepthLabelPlace>();
+    depthPlace->label = depthText;
+    depthPlace->bait = baitScript;
+    depthPlace->hook = move;
     move->line = line;
     move->linerend = lineRenderer;
     move->character = parts_.angler;

@@ -9,6 +9,7 @@
 #include "cycle/Skies.h"
 #include "fish/BaitScript.h"
 #include "platform/drawing/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
@@ -40,6 +41,7 @@ void RotatingBar::DeclareLinks(Wiring& wiring) const {
 }
 
 void RotatingBar::Update() {
+    if (castHint && castHint->activeSelf() != rotate) castHint->SetActive(rotate);
     if (!rotate) return;
     transform().SetLocalRotation(maxRotation * static_cast<float>(std::sin(Time::time() * speed)));
 }
@@ -75,9 +77,14 @@ void RotatingBar::onStopRotating() {
         result = localization->GetTextByKey(keyGood);
     }
     if (bonus > 0) {
-        result += " +" + std::to_string(bonus) + "m";
+        result += " +" + std::to_string(bonus) + localization->GetTextByKeyAsWritten("METERS");
         moveScript->addLengthByRotatingBar(bonus);
+    } else {
+        // A miss still says so, softly: the throw goes on at the line's own length.
+        result = localization->GetTextByKey(keyMiss);
+        if (clipMiss) SoundPlayer::PlayOneShot(clipMiss);
     }
+    if (castHint) castHint->SetActive(false);
     if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
     textBar->SetActive(true);
     SafetyAction::SafeInvoke(onResultShown);

@@ -85,6 +85,7 @@ public:
     Engine::UI::Button* vibrationButton = nullptr;
     Engine::UI::Button* languageButton = nullptr;
     Engine::UI::Text* languageText = nullptr;
+    Engine::UI::Text* versionText = nullptr;     // optional: the settings panel's "Version 0.1.0"
     Engine::GameObject* upgradeTutor = nullptr;  // optional: the one-time upgrade hint
     Engine::GameObject* btnCheat = nullptr;      // the development money button
     std::shared_ptr<Engine::AudioClip> clipOpen;
@@ -136,6 +137,7 @@ private:
     void Apply(const Upgrade& upgrade);
     void ShowLanguage();
     bool started_ = false;
+    bool refreshedOnShow_ = false;
     struct Look {
         Engine::UI::Button* button;
         Engine::Sprite normal;
