@@ -7,6 +7,7 @@ class LocalAdsSdk;
 namespace UI {
 class Button;
 class Canvas;
+class Rect;
 }  // namespace UI
 }  // namespace Engine
 namespace OruUnified {
@@ -25,6 +26,7 @@ class OfflineEarningTimer;
 class OruAdsManager;
 class RotatingBar;
 class Skies;
+class TrophyController;
 class Wallet;
 
 // What BuildMainScene made: the components the game's rules live in, as the builder wires them into
@@ -53,6 +55,8 @@ struct SceneParts {
     ButtonScript* panel = nullptr;
     CatchPayout* payout = nullptr;
     OfflineEarningTimer* offline = nullptr;
+    Engine::UI::Rect* trophyBook = nullptr;  // the trophy dialog's panel, where the book's pages go
+    TrophyController* trophies = nullptr;
 
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;
