@@ -11,10 +11,6 @@
 #include "platform/scene/Scene.h"
 
 namespace Engine {
-namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
-}  // namespace
-
 Renderer::Renderer(SDL_Renderer* renderer) : context_(renderer) {}
 
 void Renderer::Draw(Scene& scene) {
@@ -25,11 +21,7 @@ void Renderer::Draw(Scene& scene) {
     }
     context_.BeginFrame(camera);
 
-    SDL_Renderer* sdl = context_.sdl();
-    const Color background = camera ? camera->backgroundColor() : Color::Black();
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
-    SDL_RenderClear(sdl);
+    context_.Clear(camera ? camera->backgroundColor() : Color::Black());
 
     const std::vector<Drawable*>& drawables = scene.System<DrawList>().Sorted();
     for (size_t i = 0, n = drawables.size(); i < n; ++i) {

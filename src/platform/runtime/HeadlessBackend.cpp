@@ -60,6 +60,8 @@ private:
             return false;
         }
         renderer_ = std::make_unique<Renderer>(sdl_);
+        // The surface is the game's own: what one frame drew is there for the next.
+        renderer_->context().SetOutputKeepsPixels(true);
         return true;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Backend.h"
 #include "platform/runtime/GameControllers.h"
+#include "platform/runtime/SubBufferPresenter.h"
 #include "platform/runtime/WindowPlacement.h"
 
 namespace Engine {
@@ -67,6 +68,7 @@ public:
     ~WindowBackend() override {
         SavePlacement();
         controllers_.reset();
+        presenter_.reset();
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
@@ -97,6 +99,9 @@ public:
         if (!sdl_) return Fail("cannot create a renderer for the window");
         UpdateLayout();
         renderer_ = std::make_unique<Renderer>(sdl_);
+        presenter_ = SubBufferPresenter::For(window_, sdl_);
+        // Never swapped, the back buffer keeps the last frame: frames are drawn in parts right onto it.
+        if (presenter_) renderer_->context().SetOutputKeepsPixels(true);
         controllers_ = std::make_unique<GameControllers>();
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         return true;
@@ -110,6 +115,9 @@ public:
             switch (event.type) {
                 case SDL_QUIT: open = false; break;
                 case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+                // The renderer lost its target textures (the canvas among them).
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET: renderer_->context().RedrawAll(); break;
                 case SDL_MOUSEBUTTONDOWN:
                     // Touch screens also send mouse events for the first finger; the finger events count.
                     if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -162,7 +170,13 @@ public:
     void Present(Scene& scene) override {
         Draw(scene);
         if (letterboxed()) DrawBars();
-        SDL_RenderPresent(sdl_);
+        if (presenter_) {
+            const RenderContext& context = renderer_->context();
+            const bool all = context.stats().redrawnPixels >= static_cast<int64_t>(width_) * height_;
+            presenter_->Present(context.redrawnAreas(), viewport_.x, viewport_.y, all);
+        } else {
+            SDL_RenderPresent(sdl_);
+        }
         // The moment a start-up is timed to (the start-up benchmark waits for this line).
         if (!shownFirstFrame_) Log::Info("window: first frame shown");
         shownFirstFrame_ = true;
@@ -272,6 +286,9 @@ private:
 
     void OnWindowEvent(const SDL_WindowEvent& window) {
         switch (window.event) {
+            // What the window showed may be gone (covered, resized): the next frame shows all of it.
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->context().RedrawAll(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -368,6 +385,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SubBufferPresenter> presenter_;
     std::unique_ptr<GameControllers> controllers_;
     std::vector<std::optional<TouchKey>> fingers_;
     bool mouseHeld_ = false;
