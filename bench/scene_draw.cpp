@@ -119,6 +119,8 @@ void SceneDraw(benchmark::State& state, bool window, Size size, Moment moment) {
         redrawn += static_cast<double>(game->backend().renderContext()->stats().redrawnPixels);
     }
     state.counters["pieces"] = static_cast<double>(pieces.size());
+    // 1: drawn straight onto an output that keeps its pixels; 0: onto a canvas copied to the output.
+    state.counters["kept"] = game->backend().renderContext()->outputKeepsPixels() ? 1.0 : 0.0;
     // The share of the output drawn again in a frame, on average: only what changed since the last.
     state.counters["redrawn"] = redrawn / (static_cast<double>(size.width) * size.height * static_cast<double>(state.iterations()));
 }

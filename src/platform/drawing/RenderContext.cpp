@@ -169,6 +169,7 @@ RenderContext::RenderContext(SDL_Renderer* renderer)
     : renderer_(renderer),
       commands_(std::make_unique<DrawCommands>()),
       lastCommands_(std::make_unique<DrawCommands>()),
+      olderCommands_(std::make_unique<DrawCommands>()),
       composed_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0) info = {};
@@ -206,6 +207,7 @@ void RenderContext::BeginFrame(const Camera* camera) {
     SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
     unscaled_ = scaleX == 1.0f && scaleY == 1.0f && logicalWidth == 0 && logicalHeight == 0;
     // The frame's calls are kept and issued at its end, where they are compared with the last frame's.
+    std::swap(olderCommands_, lastCommands_);
     std::swap(commands_, lastCommands_);
     commands_->Reset(width_, height_);
     clipping_ = false;
@@ -249,9 +251,11 @@ void RenderContext::Issue() {
     }
     const bool partial = onCanvas || (kept && keepsPixels_);
     std::vector<SDL_Rect> areas;
-    bool all = plain_ || !partial || (onCanvas ? !canvasDrawn_ : !outputDrawn_) || keptOnCanvas_ != onCanvas;
+    // What the output holds: the last frame (a canvas, a surface) or the one before (a back buffer of age 2).
+    const int age = onCanvas ? 1 : outputAge_;
+    bool all = plain_ || !partial || (onCanvas ? !canvasDrawn_ : keptFrames_ < age) || keptOnCanvas_ != onCanvas;
     if (!all) {
-        areas = ChangedAreas(*lastCommands_, now, (info_.flags & SDL_RENDERER_SOFTWARE) != 0);
+        areas = ChangedAreas(age == 2 ? *olderCommands_ : *lastCommands_, now, (info_.flags & SDL_RENDERER_SOFTWARE) != 0);
         int64_t area = 0;
         for (const SDL_Rect& a : areas) area += static_cast<int64_t>(a.w) * a.h;
         // Drawing most of the output in parts costs more than drawing it whole.
@@ -279,13 +283,20 @@ void RenderContext::Issue() {
         canvasDrawn_ = true;
     }
     // What the output or the canvas holds now is what the next frame is compared with.
-    outputDrawn_ = partial && !onCanvas;
+    keptFrames_ = partial && !onCanvas ? keptFrames_ + 1 : 0;
     keptOnCanvas_ = onCanvas;
 }
 
 void RenderContext::RedrawAll() {
     canvasDrawn_ = false;
-    outputDrawn_ = false;
+    keptFrames_ = 0;
+}
+
+void RenderContext::SetOutputKeepsPixels(bool keeps, int age) {
+    const int newAge = std::clamp(age, 1, 2);
+    if (keeps != keepsPixels_ || newAge != outputAge_) keptFrames_ = 0;
+    keepsPixels_ = keeps;
+    outputAge_ = newAge;
 }
 
 void RenderContext::Clear(Color color) {
@@ -424,6 +435,7 @@ void RenderContext::Forget(SDL_Texture* texture) {
     // A texture goes between frames; should one go while its frame is kept, its calls draw nothing.
     commands_->Drop(texture);
     lastCommands_->Drop(texture);
+    olderCommands_->Drop(texture);
     coverage_.erase(texture);
     composed_.Forget(texture);
     std::erase_if(prescaled_, [texture](auto& entry) {

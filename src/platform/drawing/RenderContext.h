@@ -126,9 +126,12 @@ public:
     // calls differ from the last frame's are drawn again: the same pixels as drawing it all.
     void BeginFrame(const Camera* camera);
     void EndFrame();
-    // The output keeps what was drawn on it from one frame to the next (a surface of the game's own):
-    // frames are drawn in parts right onto it, with no canvas.
-    void SetOutputKeepsPixels(bool keeps) { keepsPixels_ = keeps; }
+    // The output keeps what was drawn on it from one frame to the next (a surface of the game's own),
+    // or holds the frame `age` frames back when drawing starts (a window's back buffer: 1 when it is
+    // copied to the window, 2 when two buffers take turns): frames are drawn in parts right onto it,
+    // with no canvas.
+    void SetOutputKeepsPixels(bool keeps, int age = 1);
+    bool outputKeepsPixels() const { return keepsPixels_; }
     // The next frame is drawn whole (the output or the canvas lost its pixels).
     void RedrawAll();
     // The parts of the output (in pixels of the viewport) the last frame drew again; the whole
@@ -188,7 +191,10 @@ private:
         uint32_t flags = 0;
     } info_;
     std::unique_ptr<DrawCommands> commands_;      // this frame's
-    std::unique_ptr<DrawCommands> lastCommands_;  // the last frame's, as the output or the canvas holds it
+    std::unique_ptr<DrawCommands> lastCommands_;   // the last frame's, as the output or the canvas holds it
+    std::unique_ptr<DrawCommands> olderCommands_;  // the one's before, as a back buffer of age 2 holds it
+    int outputAge_ = 1;
+    int keptFrames_ = 0;  // frames in a row drawn onto the output that keeps its pixels
     bool clipping_ = false;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
@@ -200,7 +206,6 @@ private:
     int canvasHeight_ = 0;
     bool canvasFailed_ = false;
     bool canvasDrawn_ = false;   // the canvas holds the last frame
-    bool outputDrawn_ = false;   // the output holds the last frame
     bool keptOnCanvas_ = false;  // the last frame went through the canvas
     std::vector<PixelRect> redrawnAreas_;
     int width_ = 0;

@@ -13,7 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Backend.h"
 #include "platform/runtime/GameControllers.h"
-#include "platform/runtime/SubBufferPresenter.h"
+#include "platform/runtime/KeptBackBuffer.h"
 #include "platform/runtime/WindowPlacement.h"
 
 namespace Engine {
@@ -27,6 +27,8 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 constexpr double kPortrait = 1080.0 / 1920.0;
 // A first window takes at most this share of the screen's height.
 constexpr double kLargestFirstShare = 0.9;
+// Frames in which the back buffer is looked at, at most, before the window settles for a canvas.
+constexpr int kMostChecks = 60;
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
@@ -68,7 +70,6 @@ public:
     ~WindowBackend() override {
         SavePlacement();
         controllers_.reset();
-        presenter_.reset();
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
@@ -99,9 +100,12 @@ public:
         if (!sdl_) return Fail("cannot create a renderer for the window");
         UpdateLayout();
         renderer_ = std::make_unique<Renderer>(sdl_);
-        presenter_ = SubBufferPresenter::For(window_, sdl_);
-        // Never swapped, the back buffer keeps the last frame: frames are drawn in parts right onto it.
-        if (presenter_) renderer_->context().SetOutputKeepsPixels(true);
+        // Where the back buffer keeps the last frame, frames are drawn in parts right onto it.
+        if (KeptBackBuffer::Likely(window_, sdl_)) {
+            keptCheck_ = std::make_unique<KeptBackBuffer>();
+            renderer_->context().SetOutputKeepsPixels(true);
+            renderer_->context().RedrawAll();
+        }
         controllers_ = std::make_unique<GameControllers>();
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         return true;
@@ -170,10 +174,20 @@ public:
     void Present(Scene& scene) override {
         Draw(scene);
         if (letterboxed()) DrawBars();
-        if (presenter_) {
-            const RenderContext& context = renderer_->context();
-            const bool all = context.stats().redrawnPixels >= static_cast<int64_t>(width_) * height_;
-            presenter_->Present(context.redrawnAreas(), viewport_.x, viewport_.y, all);
+        if (keptCheck_) {
+            // Until it is known what the back buffer keeps, every frame is drawn whole onto it.
+            RenderContext& context = renderer_->context();
+            context.RedrawAll();
+            if (const int age = keptCheck_->PresentAndLook(sdl_)) {
+                Log::Info(std::string("window: the back buffer keeps the ") + (age == 1 ? "last frame" : "frame before the last") +
+                          "; frames are drawn where they changed");
+                context.SetOutputKeepsPixels(true, age);
+                keptCheck_.reset();
+            } else if (++checks_ == kMostChecks) {
+                Log::Info("window: the back buffer keeps no frame it can be told from; frames are drawn on a canvas");
+                context.SetOutputKeepsPixels(false);
+                keptCheck_.reset();
+            }
         } else {
             SDL_RenderPresent(sdl_);
         }
@@ -385,7 +399,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<SubBufferPresenter> presenter_;
+    std::unique_ptr<KeptBackBuffer> keptCheck_;  // until a swap has been checked
+    int checks_ = 0;
     std::unique_ptr<GameControllers> controllers_;
     std::vector<std::optional<TouchKey>> fingers_;
     bool mouseHeld_ = false;
