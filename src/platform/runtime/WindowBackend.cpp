@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/drawing/PngFile.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Backend.h"
@@ -201,8 +201,8 @@ public:
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
         bool ok = shot && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0;
         if (!ok) Log::Error("cannot read the window back for the screenshot " + file.string() + ": " + SDL_GetError());
-        if (ok && IMG_SavePNG(shot, file.c_str()) != 0) {
-            Log::Error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+        if (ok && !WritePng(shot, file)) {
+            Log::Error("cannot write the screenshot " + file.string());
             ok = false;
         }
         if (shot) SDL_FreeSurface(shot);
