@@ -54,9 +54,10 @@ std::vector<unsigned> KeptBackBuffer::Probe(SDL_Renderer* renderer) {
 int KeptBackBuffer::PresentAndLook(SDL_Renderer* renderer) {
     const std::vector<unsigned> shown = Probe(renderer);
     SDL_RenderPresent(renderer);
-    const std::vector<unsigned> after = Probe(renderer);
     int age = 0;
+    // The first frame has none before it to tell the buffer's frames apart by.
     if (!shown.empty() && !previous_.empty() && shown != previous_) {
+        const std::vector<unsigned> after = Probe(renderer);
         if (after == shown) age = 1;
         else if (after == previous_) age = 2;
     }
