@@ -41,21 +41,21 @@ std::vector<unsigned> KeptBackBuffer::Probe(SDL_Renderer* renderer) {
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return {};
-    // Whole rows: a quarter, half and three quarters of the way down.
-    std::vector<unsigned> pixels(static_cast<size_t>(w) * 3);
-    for (int k = 0; k < 3; ++k) {
-        const SDL_Rect row{0, h * (k + 1) / 4, w, 1};
-        if (SDL_RenderReadPixels(renderer, &row, SDL_PIXELFORMAT_ARGB8888, pixels.data() + static_cast<size_t>(k) * w, w * 4) != 0)
-            return {};
-    }
+    // All of it: on the idle screen only small things move from one frame to the next.
+    std::vector<unsigned> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return {};
     return pixels;
 }
 
 int KeptBackBuffer::PresentAndLook(SDL_Renderer* renderer) {
+    // The first frame is shown at once: it has no frame before it to tell the buffer's frames apart.
+    if (++frames_ == 1) {
+        SDL_RenderPresent(renderer);
+        return 0;
+    }
     const std::vector<unsigned> shown = Probe(renderer);
     SDL_RenderPresent(renderer);
     int age = 0;
-    // The first frame has none before it to tell the buffer's frames apart by.
     if (!shown.empty() && !previous_.empty() && shown != previous_) {
         const std::vector<unsigned> after = Probe(renderer);
         if (after == shown) age = 1;

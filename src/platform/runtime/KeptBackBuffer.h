@@ -15,8 +15,8 @@ namespace Engine {
 // Looked for only on an OpenGL renderer on a software rasteriser under GLX (Mesa's llvmpipe, on
 // machines without a GPU), where the back buffer is memory of the game's own and where filling
 // pixels is what a frame costs, so that a whole-window copy would cost as much as a layer of the
-// picture. Even there it is checked, over the first frames: rows of the back buffer are read before
-// and after each swap and compared.
+// picture. Even there it is checked, over the first frames: the back buffer is read before and after
+// each swap and compared.
 class KeptBackBuffer {
 public:
     // True when the renderer is such a one (its OpenGL context is GLX's current one, on this window).
@@ -28,9 +28,10 @@ public:
     int PresentAndLook(SDL_Renderer* renderer);
 
 private:
-    // Three rows of the output's pixels.
+    // The output's pixels.
     static std::vector<unsigned> Probe(SDL_Renderer* renderer);
     std::vector<unsigned> previous_;  // the last frame, before its swap
+    int frames_ = 0;
 };
 
 }  // namespace Engine
