@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <atomic>
+#include <thread>
 #include <string>
 
 #include "platform/drawing/Camera.h"
@@ -287,6 +289,15 @@ void RenderContext::Issue() {
     keptOnCanvas_ = onCanvas;
 }
 
+void RenderContext::AbandonFrame() {
+    // As if the frame had not begun: the lists turn back and the frame count with them.
+    std::swap(commands_, lastCommands_);
+    std::swap(olderCommands_, lastCommands_);
+    --frame_;
+    stats_ = {};
+    clipping_ = false;
+}
+
 void RenderContext::RedrawAll() {
     canvasDrawn_ = false;
     keptFrames_ = 0;
@@ -462,36 +473,98 @@ SDL_Texture* RenderContext::SpriteTexture(const Sprite& sprite, float pixelWidth
         rasterWidth = RasterWidth(std::max(pixelWidth, pixelHeight * file->aspect), file->aspect);
     }
     const uint64_t key = (static_cast<uint64_t>(file->index) << 24) | static_cast<uint64_t>(rasterWidth);
+    if (gathering_) {
+        // A pass that only finds what the frame needs: what is missing is loaded after it, together.
+        const auto found = textures_.find(key);
+        if (found != textures_.end()) return found->second.texture;
+        if (std::none_of(wanted_.begin(), wanted_.end(), [key](const Wanted& w) { return w.key == key; }))
+            wanted_.push_back({key, file, rasterWidth});
+        return nullptr;
+    }
     auto [it, inserted] = textures_.try_emplace(key);
     if (inserted) it->second.texture = Load(*file, rasterWidth);
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
 
-SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
+namespace {
+
+// A sprite's pixels from the disk cache, the rasteriser or the bitmap decoder; nullptr and the reason
+// when they cannot be had. Touches nothing shared but the disk cache, so it may run on any thread.
+SDL_Surface* LoadSurface(const SpriteFile& file, int rasterWidth, std::string& error) {
     SDL_Surface* surface = nullptr;
     if (file.vector) {
         std::string svg;
         if (!ReadBytes(file, svg)) {
-            MarkUnreadable(file, "file missing or unreadable");
+            error = "file missing or unreadable";
             return nullptr;
         }
         surface = RasterCache::Read(svg, rasterWidth);
         if (!surface) {
-            surface = Rasterise(file, svg, rasterWidth, 0);
+            SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!surface) error = IMG_GetError();
             if (surface) RasterCache::Write(svg, rasterWidth, surface);
         }
-    } else {
-        SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
-                                     : SDL_RWFromFile(file.file.c_str(), "rb");
-        if (!rw) {
-            MarkUnreadable(file, "file missing or unreadable");
-            return nullptr;
-        }
-        surface = IMG_Load_RW(rw, 1);
-        if (!surface) MarkUnreadable(file, IMG_GetError());
+        return surface;
     }
-    if (!surface) return nullptr;
+    SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
+                                 : SDL_RWFromFile(file.file.c_str(), "rb");
+    if (!rw) {
+        error = "file missing or unreadable";
+        return nullptr;
+    }
+    surface = IMG_Load_RW(rw, 1);
+    if (!surface) error = IMG_GetError();
+    return surface;
+}
+
+}  // namespace
+
+void RenderContext::LoadWanted() {
+    if (wanted_.empty()) return;
+    struct Job {
+        Wanted wanted;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (const Wanted& w : wanted_) jobs.push_back({w, nullptr, {}});
+    wanted_.clear();
+    // Each raster on a thread of a few: the first frame's rasters are most of a cold start.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) jobs[i].surface = LoadSurface(*jobs[i].wanted.file, jobs[i].wanted.rasterWidth, jobs[i].error);
+    };
+    const size_t helpers = std::min<size_t>(jobs.size() - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& job : jobs) {
+        auto [it, inserted] = textures_.try_emplace(job.wanted.key);
+        if (!inserted) {
+            if (job.surface) SDL_FreeSurface(job.surface);
+            continue;
+        }
+        if (!job.surface) MarkUnreadable(*job.wanted.file, job.error.c_str());
+        it->second.texture = job.surface ? MakeTexture(*job.wanted.file, job.surface) : nullptr;
+        it->second.lastUsed = frame_;
+    }
+}
+
+SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
+    std::string error;
+    SDL_Surface* surface = LoadSurface(file, rasterWidth, error);
+    if (!surface) {
+        MarkUnreadable(file, error.c_str());
+        return nullptr;
+    }
+    return MakeTexture(file, surface);
+}
+
+SDL_Texture* RenderContext::MakeTexture(SpriteFile& file, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture && !software_) {
         TextureCoverage coverage = TextureCoverage::Of(surface);

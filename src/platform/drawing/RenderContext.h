@@ -14,6 +14,7 @@ struct SDL_Color;
 struct SDL_FPoint;
 struct SDL_FRect;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -134,6 +135,13 @@ public:
     bool outputKeepsPixels() const { return keepsPixels_; }
     // The next frame is drawn whole (the output or the canvas lost its pixels).
     void RedrawAll();
+    // A pass over a frame that only finds the sprite rasters it needs: while gathering, a raster not
+    // made yet is noted and drawn as missing. AbandonFrame then forgets the pass (call it instead of
+    // EndFrame) and LoadWanted makes every noted raster, on a few threads at once.
+    void SetGathering(bool gathering) { gathering_ = gathering; }
+    void AbandonFrame();
+    void LoadWanted();
+    bool wantsRasters() const { return !wanted_.empty(); }
     // The parts of the output (in pixels of the viewport) the last frame drew again; the whole
     // output when it drew everything.
     struct PixelRect {
@@ -158,6 +166,8 @@ private:
     };
 
     SDL_Texture* Load(SpriteFile& file, int rasterWidth);
+    // A texture of a sprite's pixels (frees the surface).
+    SDL_Texture* MakeTexture(SpriteFile& file, SDL_Surface* surface);
     // The calls that put pixels on the output: kept in the frame's list with the state they draw with.
     void EmitCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target);
     void EmitCopyEx(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target, double angle, const SDL_FPoint* center,
@@ -208,6 +218,13 @@ private:
     bool canvasDrawn_ = false;   // the canvas holds the last frame
     bool keptOnCanvas_ = false;  // the last frame went through the canvas
     std::vector<PixelRect> redrawnAreas_;
+    bool gathering_ = false;
+    struct Wanted {
+        uint64_t key;
+        SpriteFile* file;
+        int rasterWidth;
+    };
+    std::vector<Wanted> wanted_;
     int width_ = 0;
     int height_ = 0;
     uint64_t frame_ = 0;
