@@ -28,6 +28,9 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime->scene());
     runtime->Frame();
+    // Only the test's own vibration reaches the pad: frames run in real time here, and a fish that a
+    // slow frame lets the rising hook catch would rumble it too.
+    BaitScript::instance->ableToVibrate = false;
 
     static int rumbles = 0;
     rumbles = 0;

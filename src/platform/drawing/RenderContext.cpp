@@ -7,9 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <atomic>
+#include <thread>
 #include <string>
 
 #include "platform/drawing/Camera.h"
+#include "platform/drawing/DrawCommands.h"
 #include "platform/device/Device.h"
 #include "platform/base/Log.h"
 #include "platform/drawing/RasterCache.h"
@@ -33,6 +36,8 @@ constexpr float kMinRasterWidth = 4.0f;
 // An image is drawn in parts on an accelerated renderer only when that saves at least this share of
 // what drawing it whole costs.
 constexpr double kWorthCovering = 0.95;
+// A frame whose changed areas add up to more than this many tenths of the output is drawn whole.
+constexpr int64_t kRedrawAllTenths = 6;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
@@ -162,13 +167,20 @@ void ClipPolygon(std::vector<Point>& polygon, int axis, float value, bool keepAb
 
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), composed_(renderer) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+RenderContext::RenderContext(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      commands_(std::make_unique<DrawCommands>()),
+      lastCommands_(std::make_unique<DrawCommands>()),
+      olderCommands_(std::make_unique<DrawCommands>()),
+      composed_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) info = {};
+    info_.flags = info.flags;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 RenderContext::~RenderContext() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
     for (auto& [key, cached] : prescaled_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (auto& [key, cached] : textures_)
@@ -196,6 +208,11 @@ void RenderContext::BeginFrame(const Camera* camera) {
     int logicalHeight = 0;
     SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
     unscaled_ = scaleX == 1.0f && scaleY == 1.0f && logicalWidth == 0 && logicalHeight == 0;
+    // The frame's calls are kept and issued at its end, where they are compared with the last frame's.
+    std::swap(olderCommands_, lastCommands_);
+    std::swap(commands_, lastCommands_);
+    commands_->Reset(width_, height_);
+    clipping_ = false;
     hasView_ = camera != nullptr && width_ > 0 && height_ > 0;
     if (!hasView_) return;
     viewCenter_ = camera->transform().position().xy() + Device::ShakeOffset();
@@ -204,9 +221,172 @@ void RenderContext::BeginFrame(const Camera* camera) {
 }
 
 void RenderContext::EndFrame() {
+    Issue();
     if (!prescaled_.empty()) EvictPrescaled();
     if (composed_.size() > 0) composed_.Evict(frame_);
     if (frame_ % kEvictEveryFrames == 0) EvictUnused();
+}
+
+void RenderContext::Issue() {
+    const DrawCommands& now = *commands_;
+    const int64_t everything = static_cast<int64_t>(width_) * height_;
+    // Where the output keeps its pixels from frame to frame (a surface of our own) the frame is drawn
+    // onto it; else onto a canvas texture that is then copied to the output whole.
+    const bool targets = (info_.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    const bool kept = unscaled_ && width_ > 0 && height_ > 0 && (keepsPixels_ || targets);
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    bool onCanvas = kept && !keepsPixels_ && output == nullptr && !canvasFailed_;
+    if (onCanvas && (!canvas_ || canvasWidth_ != width_ || canvasHeight_ != height_)) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        canvasWidth_ = width_;
+        canvasHeight_ = height_;
+        if (canvas_) {
+            SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+        } else {
+            Log::Warning(std::string("no canvas texture, every frame is drawn whole: ") + SDL_GetError());
+            canvasFailed_ = true;
+            onCanvas = false;
+        }
+        canvasDrawn_ = false;
+    }
+    const bool partial = onCanvas || (kept && keepsPixels_);
+    std::vector<SDL_Rect> areas;
+    // What the output holds: the last frame (a canvas, a surface) or the one before (a back buffer of age 2).
+    const int age = onCanvas ? 1 : outputAge_;
+    bool all = plain_ || !partial || (onCanvas ? !canvasDrawn_ : keptFrames_ < age) || keptOnCanvas_ != onCanvas;
+    if (!all) {
+        areas = ChangedAreas(age == 2 ? *olderCommands_ : *lastCommands_, now, (info_.flags & SDL_RENDERER_SOFTWARE) != 0);
+        int64_t area = 0;
+        for (const SDL_Rect& a : areas) area += static_cast<int64_t>(a.w) * a.h;
+        // Drawing most of the output in parts costs more than drawing it whole.
+        all = area * 10 > everything * kRedrawAllTenths;
+    }
+    if (onCanvas) SDL_SetRenderTarget(renderer_, canvas_);
+    redrawnAreas_.clear();
+    if (all) {
+        for (size_t i = 0; i < now.size(); ++i) now.Issue(renderer_, i, nullptr);
+        stats_.redrawnPixels = everything;
+        redrawnAreas_.push_back({0, 0, width_, height_});
+    } else {
+        for (const SDL_Rect& a : areas) {
+            redrawnAreas_.push_back({a.x, a.y, a.w, a.h});
+            for (size_t i = 0; i < now.size(); ++i)
+                if (SDL_HasIntersection(&now[i].bounds, &a)) now.Issue(renderer_, i, &a);
+            stats_.redrawnPixels += static_cast<int64_t>(a.w) * a.h;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (onCanvas) {
+        SDL_SetRenderTarget(renderer_, output);
+        const SDL_Rect whole{0, 0, width_, height_};
+        SDL_RenderCopy(renderer_, canvas_, nullptr, &whole);
+        canvasDrawn_ = true;
+    }
+    // What the output or the canvas holds now is what the next frame is compared with.
+    keptFrames_ = partial && !onCanvas ? keptFrames_ + 1 : 0;
+    keptOnCanvas_ = onCanvas;
+}
+
+void RenderContext::AbandonFrame() {
+    // As if the frame had not begun: the lists turn back and the frame count with them.
+    std::swap(commands_, lastCommands_);
+    std::swap(olderCommands_, lastCommands_);
+    --frame_;
+    stats_ = {};
+    clipping_ = false;
+}
+
+void RenderContext::RedrawAll() {
+    canvasDrawn_ = false;
+    keptFrames_ = 0;
+}
+
+void RenderContext::SetOutputKeepsPixels(bool keeps, int age) {
+    const int newAge = std::clamp(age, 1, 2);
+    if (keeps != keepsPixels_ || newAge != outputAge_) keptFrames_ = 0;
+    keepsPixels_ = keeps;
+    outputAge_ = newAge;
+}
+
+void RenderContext::Clear(Color color) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Clear;
+    c.r = ToByte(color.r), c.g = ToByte(color.g), c.b = ToByte(color.b), c.a = 255;
+    commands_->Add(c);
+}
+
+void RenderContext::FillRect(const SDL_FRect& rect, Color color, int blendMode) {
+    if (!(rect.w > 0.0f) || !(rect.h > 0.0f)) return;
+    EmitFill(rect, SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}, blendMode);
+}
+
+void RenderContext::SetClip(const SDL_Rect* clip) {
+    clipping_ = clip != nullptr;
+    if (clip) clip_ = {clip->x, clip->y, clip->w, clip->h};
+}
+
+void RenderContext::Record(DrawCommand& c, SDL_Texture* texture) {
+    c.clipped = clipping_;
+    if (clipping_) c.clip = {clip_.x, clip_.y, clip_.w, clip_.h};
+    if (!texture) return;
+    c.texture = texture;
+    c.textureId = DrawCommands::IdOf(texture);
+    SDL_GetTextureColorMod(texture, &c.r, &c.g, &c.b);
+    SDL_GetTextureAlphaMod(texture, &c.a);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    c.blend = blend;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &scale);
+    c.scaleMode = scale;
+    c.changing = changingPixels_;
+}
+
+void RenderContext::EmitCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Copy;
+    Record(c, texture);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    c.source = source ? *source : SDL_Rect{0, 0, tw, th};
+    c.target = *target;
+    commands_->Add(c);
+}
+
+void RenderContext::EmitCopyEx(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target, double angle,
+                               const SDL_FPoint* center, int flip) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::CopyEx;
+    Record(c, texture);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    c.source = source ? *source : SDL_Rect{0, 0, tw, th};
+    c.target = *target;
+    c.angle = angle;
+    c.center = center ? *center : SDL_FPoint{target->w * 0.5f, target->h * 0.5f};
+    c.flip = static_cast<uint8_t>(flip);
+    commands_->Add(c);
+}
+
+void RenderContext::EmitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount, int blendMode) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Geometry;
+    c.blend = blendMode;
+    Record(c, texture);
+    commands_->Add(c, vertices, vertexCount, indices, indexCount);
+}
+
+void RenderContext::EmitFill(const SDL_FRect& rect, SDL_Color color, int blendMode) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    Record(c, nullptr);
+    c.r = color.r, c.g = color.g, c.b = color.b, c.a = color.a;
+    c.blend = blendMode;
+    c.target = rect;
+    commands_->Add(c);
 }
 
 void RenderContext::EvictPrescaled() {
@@ -263,6 +443,10 @@ void RenderContext::EvictUnused() {
 }
 
 void RenderContext::Forget(SDL_Texture* texture) {
+    // A texture goes between frames; should one go while its frame is kept, its calls draw nothing.
+    commands_->Drop(texture);
+    lastCommands_->Drop(texture);
+    olderCommands_->Drop(texture);
     coverage_.erase(texture);
     composed_.Forget(texture);
     std::erase_if(prescaled_, [texture](auto& entry) {
@@ -289,36 +473,98 @@ SDL_Texture* RenderContext::SpriteTexture(const Sprite& sprite, float pixelWidth
         rasterWidth = RasterWidth(std::max(pixelWidth, pixelHeight * file->aspect), file->aspect);
     }
     const uint64_t key = (static_cast<uint64_t>(file->index) << 24) | static_cast<uint64_t>(rasterWidth);
+    if (gathering_) {
+        // A pass that only finds what the frame needs: what is missing is loaded after it, together.
+        const auto found = textures_.find(key);
+        if (found != textures_.end()) return found->second.texture;
+        if (std::none_of(wanted_.begin(), wanted_.end(), [key](const Wanted& w) { return w.key == key; }))
+            wanted_.push_back({key, file, rasterWidth});
+        return nullptr;
+    }
     auto [it, inserted] = textures_.try_emplace(key);
     if (inserted) it->second.texture = Load(*file, rasterWidth);
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
 
-SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
+namespace {
+
+// A sprite's pixels from the disk cache, the rasteriser or the bitmap decoder; nullptr and the reason
+// when they cannot be had. Touches nothing shared but the disk cache, so it may run on any thread.
+SDL_Surface* LoadSurface(const SpriteFile& file, int rasterWidth, std::string& error) {
     SDL_Surface* surface = nullptr;
     if (file.vector) {
         std::string svg;
         if (!ReadBytes(file, svg)) {
-            MarkUnreadable(file, "file missing or unreadable");
+            error = "file missing or unreadable";
             return nullptr;
         }
         surface = RasterCache::Read(svg, rasterWidth);
         if (!surface) {
-            surface = Rasterise(file, svg, rasterWidth, 0);
+            SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!surface) error = IMG_GetError();
             if (surface) RasterCache::Write(svg, rasterWidth, surface);
         }
-    } else {
-        SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
-                                     : SDL_RWFromFile(file.file.c_str(), "rb");
-        if (!rw) {
-            MarkUnreadable(file, "file missing or unreadable");
-            return nullptr;
-        }
-        surface = IMG_Load_RW(rw, 1);
-        if (!surface) MarkUnreadable(file, IMG_GetError());
+        return surface;
     }
-    if (!surface) return nullptr;
+    SDL_RWops* rw = file.encoded ? SDL_RWFromConstMem(file.encoded->data(), static_cast<int>(file.encoded->size()))
+                                 : SDL_RWFromFile(file.file.c_str(), "rb");
+    if (!rw) {
+        error = "file missing or unreadable";
+        return nullptr;
+    }
+    surface = IMG_Load_RW(rw, 1);
+    if (!surface) error = IMG_GetError();
+    return surface;
+}
+
+}  // namespace
+
+void RenderContext::LoadWanted() {
+    if (wanted_.empty()) return;
+    struct Job {
+        Wanted wanted;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (const Wanted& w : wanted_) jobs.push_back({w, nullptr, {}});
+    wanted_.clear();
+    // Each raster on a thread of a few: the first frame's rasters are most of a cold start.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) jobs[i].surface = LoadSurface(*jobs[i].wanted.file, jobs[i].wanted.rasterWidth, jobs[i].error);
+    };
+    const size_t helpers = std::min<size_t>(jobs.size() - 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())) - 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& job : jobs) {
+        auto [it, inserted] = textures_.try_emplace(job.wanted.key);
+        if (!inserted) {
+            if (job.surface) SDL_FreeSurface(job.surface);
+            continue;
+        }
+        if (!job.surface) MarkUnreadable(*job.wanted.file, job.error.c_str());
+        it->second.texture = job.surface ? MakeTexture(*job.wanted.file, job.surface) : nullptr;
+        it->second.lastUsed = frame_;
+    }
+}
+
+SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
+    std::string error;
+    SDL_Surface* surface = LoadSurface(file, rasterWidth, error);
+    if (!surface) {
+        MarkUnreadable(file, error.c_str());
+        return nullptr;
+    }
+    return MakeTexture(file, surface);
+}
+
+SDL_Texture* RenderContext::MakeTexture(SpriteFile& file, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture && !software_) {
         TextureCoverage coverage = TextureCoverage::Of(surface);
@@ -336,9 +582,8 @@ SDL_Texture* RenderContext::Load(SpriteFile& file, int rasterWidth) {
 
 RenderContext::Box RenderContext::Bounds() const {
     Box box{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
+    if (clipping_) {
+        const auto& clip = clip_;
         box.x0 = std::max(box.x0, static_cast<float>(clip.x));
         box.y0 = std::max(box.y0, static_cast<float>(clip.y));
         box.x1 = std::min(box.x1, static_cast<float>(clip.x + clip.w));
@@ -356,6 +601,12 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
     int tw = 0;
     int th = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    // The calls of this copy are of a texture that may change in place: never taken as unchanged.
+    changingPixels_ = !fixedPixels;
+    struct Changing {
+        bool& flag;
+        ~Changing() { flag = false; }
+    } changing{changingPixels_};
     const SDL_Rect whole = source ? *source : SDL_Rect{0, 0, tw, th};
     if (whole.w <= 0 || whole.h <= 0 || !(target.w > 0.0f) || !(target.h > 0.0f)) return;
     const auto sdlFlip = static_cast<SDL_RendererFlip>(flip);
@@ -363,8 +614,8 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
     if (plain_) {
         ++stats_.copies;
         Log(texture, whole, target);
-        if (turned || flip) SDL_RenderCopyExF(renderer_, texture, &whole, &target, clockwise, center, sdlFlip);
-        else SDL_RenderCopyF(renderer_, texture, &whole, &target);
+        if (turned || flip) EmitCopyEx(texture, &whole, &target, clockwise, center, sdlFlip);
+        else EmitCopy(texture, &whole, &target);
         return;
     }
 
@@ -392,7 +643,7 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
         ++stats_.copies;
         if (!software_ && CopyCovered(texture, whole, target, clockwise, pivot, flip)) return;
         Log(texture, whole, target);
-        SDL_RenderCopyExF(renderer_, texture, &whole, &target, clockwise, center, sdlFlip);
+        EmitCopyEx(texture, &whole, &target, clockwise, center, sdlFlip);
         return;
     }
 
@@ -457,13 +708,13 @@ void RenderContext::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL
                 SDL_SetTextureColorMod(scaled, r, g, b);
                 SDL_SetTextureAlphaMod(scaled, a);
                 const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-                SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+                EmitCopy(scaled, nullptr, &at);
                 return;
             }
         }
     }
-    if (flip) SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, sdlFlip);
-    else SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (flip) EmitCopyEx(texture, &src, &dst, 0.0, nullptr, sdlFlip);
+    else EmitCopy(texture, &src, &dst);
 }
 
 bool RenderContext::CopyCovered(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, float clockwise,
@@ -523,7 +774,7 @@ bool RenderContext::CopyCovered(SDL_Texture* texture, const SDL_Rect& source, co
     };
     const auto draw = [&] {
         if (!indices_.empty())
-            SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+            EmitGeometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size()));
         vertices_.clear();
         indices_.clear();
@@ -566,7 +817,7 @@ void RenderContext::CopyMany(SDL_Texture* texture, const SDL_FRect* targets, con
             }
             ++stats_.copies;
             Log(flat, SDL_Rect{0, 0, static_cast<int>(at.w), static_cast<int>(at.h)}, at);
-            SDL_RenderCopyF(renderer_, flat, nullptr, &at);
+            EmitCopy(flat, nullptr, &at);
             return;
         }
     }
@@ -594,7 +845,7 @@ void RenderContext::CopyMany(SDL_Texture* texture, const SDL_FRect* targets, con
     // The tints are in the vertices.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    EmitGeometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
 
@@ -612,8 +863,7 @@ void RenderContext::Shape(const SDL_Vertex* vertices, int vertexCount, const int
     }
     ++stats_.shapes;
     if (log_) log_->push_back({nullptr, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0});
-    SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(blendMode));
-    SDL_RenderGeometry(renderer_, nullptr, vertices, vertexCount, indices, indexCount);
+    EmitGeometry(nullptr, vertices, vertexCount, indices, indexCount, blendMode);
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, const SpriteQuad& quad) {
@@ -661,7 +911,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const SpriteQuad& quad) {
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         Log(texture, SDL_Rect{0, 0, tw, th}, rect);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, -quad.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+        EmitCopyEx(texture, nullptr, &rect, -quad.rotation, &center, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // SDL turns clockwise on a y-down screen; the world turns counter-clockwise with y up.
@@ -724,16 +974,15 @@ void RenderContext::DrawGradient(const SvgGradient& gradient, const SpriteQuad& 
         if (log_)
             log_->push_back({nullptr, 0, 0, 0, 0, shownLeft, static_cast<float>(firstRow), shownRight - shownLeft,
                              static_cast<float>(endRow - firstRow)});
-        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const int blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         int runStart = firstRow;
         SDL_Color runColor = tint(gradient.At(imageV(static_cast<float>(firstRow) + 0.5f)));
         for (int row = firstRow + 1; row <= endRow; ++row) {
             const SDL_Color color = row < endRow ? tint(gradient.At(imageV(static_cast<float>(row) + 0.5f))) : SDL_Color{};
             if (row < endRow && color.r == runColor.r && color.g == runColor.g && color.b == runColor.b && color.a == runColor.a)
                 continue;
-            SDL_SetRenderDrawColor(renderer_, runColor.r, runColor.g, runColor.b, runColor.a);
             const SDL_FRect run{shownLeft, static_cast<float>(runStart), shownRight - shownLeft, static_cast<float>(row - runStart)};
-            SDL_RenderFillRectF(renderer_, &run);
+            EmitFill(run, runColor, blend);
             runStart = row;
             runColor = color;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "platform/drawing/Sprite.h"
 #include "platform/drawing/TextureCoverage.h"
 
+struct SDL_Color;
 struct SDL_FPoint;
 struct SDL_FRect;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -19,7 +22,9 @@ struct SDL_Vertex;
 namespace Engine {
 
 class Camera;
+class DrawCommands;
 class SvgGradient;
+struct DrawCommand;
 
 // A sprite placed in the world, as DrawSprite takes it.
 struct SpriteQuad {
@@ -43,6 +48,8 @@ struct DrawStats {
     int copies = 0;  // textured copies handed to SDL
     int shapes = 0;  // geometry calls (gradients, lines, missing-art boxes)
     int culled = 0;  // copies and shapes skipped because none of them showed
+    // Output pixels drawn again: all of them, or only the parts that changed since the last frame.
+    int64_t redrawnPixels = 0;
 };
 
 // What a Drawable draws with: the SDL renderer of the frame, the camera's view of the world and the
@@ -106,9 +113,41 @@ public:
     // cannot be read, which is logged once per file for the whole run.
     SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
 
+    // The whole output in one colour, ignoring the clip rectangle (a frame's first call).
+    void Clear(Color color);
+    // A rectangle in output pixels in one colour and an SDL_BlendMode.
+    void FillRect(const SDL_FRect& rect, Color color, int blendMode);
+    // Cuts what follows to `clip` in output pixels (nullptr: no clip) until the next SetClip or frame.
+    void SetClip(const SDL_Rect* clip);
+
     // The renderer's frame bracket: takes the view from `camera` (nullptr: none) and the output size.
+    // Between the two, draw calls are kept; EndFrame puts them on the output. Where the last frame's
+    // picture is still there (an output that keeps its pixels, or the canvas texture the frame is
+    // drawn on and then copied whole to an output that does not), only the areas where this frame's
+    // calls differ from the last frame's are drawn again: the same pixels as drawing it all.
     void BeginFrame(const Camera* camera);
     void EndFrame();
+    // The output keeps what was drawn on it from one frame to the next (a surface of the game's own),
+    // or holds the frame `age` frames back when drawing starts (a window's back buffer: 1 when it is
+    // copied to the window, 2 when two buffers take turns): frames are drawn in parts right onto it,
+    // with no canvas.
+    void SetOutputKeepsPixels(bool keeps, int age = 1);
+    bool outputKeepsPixels() const { return keepsPixels_; }
+    // The next frame is drawn whole (the output or the canvas lost its pixels).
+    void RedrawAll();
+    // A pass over a frame that only finds the sprite rasters it needs: while gathering, a raster not
+    // made yet is noted and drawn as missing. AbandonFrame then forgets the pass (call it instead of
+    // EndFrame) and LoadWanted makes every noted raster, on a few threads at once.
+    void SetGathering(bool gathering) { gathering_ = gathering; }
+    void AbandonFrame();
+    void LoadWanted();
+    bool wantsRasters() const { return !wanted_.empty(); }
+    // The parts of the output (in pixels of the viewport) the last frame drew again; the whole
+    // output when it drew everything.
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    const std::vector<PixelRect>& redrawnAreas() const { return redrawnAreas_; }
 
     size_t cachedTextureCount() const { return textures_.size(); }
     const DrawStats& stats() const { return stats_; }
@@ -127,6 +166,18 @@ private:
     };
 
     SDL_Texture* Load(SpriteFile& file, int rasterWidth);
+    // A texture of a sprite's pixels (frees the surface).
+    SDL_Texture* MakeTexture(SpriteFile& file, SDL_Surface* surface);
+    // The calls that put pixels on the output: kept in the frame's list with the state they draw with.
+    void EmitCopy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target);
+    void EmitCopyEx(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target, double angle, const SDL_FPoint* center,
+                    int flip);
+    void EmitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      int blendMode = 1);
+    void EmitFill(const SDL_FRect& rect, SDL_Color color, int blendMode);
+    void Record(DrawCommand& command, SDL_Texture* texture);
+    // Puts the frame's calls on the output, whole or where they changed.
+    void Issue();
     void DrawMissing(const SpriteQuad& quad);
     void DrawGradient(const SvgGradient& gradient, const SpriteQuad& quad);
     void EvictUnused();
@@ -146,6 +197,34 @@ private:
     void EvictPrescaled();
 
     SDL_Renderer* renderer_;
+    struct {
+        uint32_t flags = 0;
+    } info_;
+    std::unique_ptr<DrawCommands> commands_;      // this frame's
+    std::unique_ptr<DrawCommands> lastCommands_;   // the last frame's, as the output or the canvas holds it
+    std::unique_ptr<DrawCommands> olderCommands_;  // the one's before, as a back buffer of age 2 holds it
+    int outputAge_ = 1;
+    int keptFrames_ = 0;  // frames in a row drawn onto the output that keeps its pixels
+    bool clipping_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;
+    bool changingPixels_ = false;  // the copy being made is of a texture updated in place
+    bool keepsPixels_ = false;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    bool canvasFailed_ = false;
+    bool canvasDrawn_ = false;   // the canvas holds the last frame
+    bool keptOnCanvas_ = false;  // the last frame went through the canvas
+    std::vector<PixelRect> redrawnAreas_;
+    bool gathering_ = false;
+    struct Wanted {
+        uint64_t key;
+        SpriteFile* file;
+        int rasterWidth;
+    };
+    std::vector<Wanted> wanted_;
     int width_ = 0;
     int height_ = 0;
     uint64_t frame_ = 0;
