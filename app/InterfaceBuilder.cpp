@@ -259,10 +259,17 @@ void InterfaceBuilder::BuildUpgradePanel() {
     panel->languageButton = language.button;
     panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {0, 0},
                                                       .fontSize = 54});
-    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -950},
-                                                         .size = {560, 130}, .sprite = "button_green.svg"});
+    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {-210, -950},
+                                                         .size = {390, 130}, .sprite = "button_green.svg"});
     panel->rateUsBtn = rate.button;
-    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 54, .key = "RATE_US"});
+    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-30, 0}, .fontSize = 50, .key = "RATE_US"});
+    // The privacy page's button; OruSocialButtons decides whether it shows.
+    const WidgetKit::Pressable privacy = kit_.Button(body, {.name = "Privacy Button", .anchors = Anchors::Top(),
+                                                            .at = {210, -950}, .size = {390, 130},
+                                                            .sprite = "button_blue.svg"});
+    parts_.privacyButton = privacy.button;
+    kit_.Label(*privacy.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-30, 0}, .fontSize = 50,
+                               .key = "PRIVACY"});
 
     bar->lengthButton = &panel->lengthButton->gameObject();
     bar->strengthButton = &panel->strengthButton->gameObject();

@@ -4,6 +4,7 @@
 
 #include "AdsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PublisherBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -44,6 +45,7 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PublisherBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);
     return parts;

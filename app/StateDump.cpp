@@ -17,6 +17,8 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/RateUsDialog.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -54,5 +56,10 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    nlohmann::json scheduled = nlohmann::json::array();
+    for (const Engine::ScheduledNotification& waiting : parts.notifications->Scheduled())
+        scheduled.push_back({{"id", waiting.id}, {"due", waiting.due}});
+    state["notifications"] = scheduled;
+    state["rate_us"] = Engine::RateUsDialog::answered() ? 1 : 0;
     return state.dump();
 }

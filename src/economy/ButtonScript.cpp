@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/RateUsDialog.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
@@ -64,6 +65,7 @@ void ButtonScript::DeclareLinks(Wiring& wiring) const {
     wiring.Need("btnOpenSettings", btnOpenSettings);
     wiring.Need("btnCloseSettings", btnCloseSettings);
     wiring.Need("rateUsBtn", rateUsBtn);
+    wiring.Need("rateUs", rateUs);
     wiring.Need("muteButton", muteButton);
     wiring.Need("muteBtnImg", muteBtnImg);
     wiring.Need("btnCheat", btnCheat);
@@ -275,7 +277,9 @@ void ButtonScript::MuteSettings() {
     }
 }
 
-void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable until the rating dialog exists"); }
+void ButtonScript::RateUsBtn() {
+    if (rateUs) rateUs->Open();
+}
 
 void ButtonScript::CheatAddMoney() {
     wallet->AddMoney(Tuning::Panel::kCheatMoney);

@@ -1,5 +1,7 @@
 #include "GameScene.h"
 
+#include <limits>
+
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/CatchPayout.h"
@@ -37,6 +39,7 @@ GameScene::~GameScene() { Device::SetDevelopmentBuild(wasDevelopment_); }
 void GameScene::Build() {
     parts = BuildMainScene(game.scene());
     if (options_.scriptedAds) parts.ads->sdk = &sdk;
+    if (!options_.rateUsPrompt) parts.rateUs->castsBeforeOffer = std::numeric_limits<int>::max();
 }
 
 void GameScene::Start() {

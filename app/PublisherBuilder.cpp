@@ -1,0 +1,79 @@
+#include "PublisherBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "SceneParts.h"
+#include "economy/ButtonScript.h"
+#include "economy/CatchPayout.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/sdk/RateUsDialog.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/UI.h"
+#include "publisher/FacebookManager.h"
+#include "publisher/Notifier.h"
+#include "publisher/OruSocialButtons.h"
+#include "publisher/RateUsData.h"
+#include "publisher/UILocalization.h"
+
+namespace {
+
+void Localize(Engine::UI::Text* text, const char* key) {
+    if (text) text->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key(key);
+}
+
+void LocalizeButton(Engine::UI::Button* button, const char* key) {
+    if (button) Localize(Engine::UI::ButtonLabel(*button), key);
+}
+
+Engine::RateUsDialog* BuildRateUs(Engine::Scene& scene) {
+    auto* dialog = scene.CreateObject("RateUs")->AddComponent<Engine::RateUsDialog>();
+    const RateUsData data = RateUsData::FromSettings();
+    dialog->storePackage = data.Get_Bundle_ID_Android();
+    dialog->email = data.Get_E_Mail();
+    dialog->BuildView();
+    Localize(dialog->titleText(), "RATE_TITLE");
+    Localize(dialog->messageText(), "RATE_TEXT");
+    LocalizeButton(dialog->rateButton(), "RATE_NOW");
+    LocalizeButton(dialog->writeButton(), "RATE_WRITE");
+    LocalizeButton(dialog->laterButton(), "RATE_LATER");
+    return dialog;
+}
+
+}  // namespace
+
+void PublisherBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
+    const nlohmann::json& settings = Engine::Settings::Root();
+
+    auto* social = scene.CreateObject("Social SDK")->AddComponent<Engine::LocalSocialSdk>();
+    const auto block = settings.find("social");
+    social->Configure(block != settings.end() ? *block : nlohmann::json::object());
+    parts.socialSdk = social;
+    // Created asleep: its creation, which starts the SDK, is DataManager's last step of the start.
+    Engine::GameObject* facebookObject = scene.CreateObject("FacebookManager");
+    facebookObject->SetActive(false);
+    auto* facebook = facebookObject->AddComponent<FacebookManager>();
+    facebook->sdk = social;
+    FacebookManager::Instance(facebook);
+    parts.facebook = facebook;
+
+    auto* notifications = scene.CreateObject("Notifications")->AddComponent<Engine::LocalNotifications>();
+    parts.notifications = notifications;
+    auto* notifier = scene.CreateObject("Notifier")->AddComponent<Notifier>();
+    notifier->notifications = notifications;
+    parts.notifier = notifier;
+
+    Engine::RateUsDialog* rateUs = BuildRateUs(scene);
+    parts.rateUs = rateUs;
+    parts.panel->rateUs = rateUs;
+    parts.payout->rateUs = rateUs;
+
+    // On an object of its own: the settings panel sleeps until opened, and the account is checked at
+    // the start.
+    auto* privacy = scene.CreateObject("OruSocialButtons")->AddComponent<Oru::Utilites::OruSocialButtons>();
+    privacy->privacyButton = parts.privacyButton;
+    privacy->accounts = Oru::Utilites::PrivacyAccounts::FromSettings();
+    parts.privacy = privacy;
+}
