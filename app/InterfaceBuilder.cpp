@@ -262,14 +262,20 @@ void InterfaceBuilder::BuildUpgradePanel() {
     const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {-210, -950},
                                                          .size = {390, 130}, .sprite = "button_green.svg"});
     panel->rateUsBtn = rate.button;
-    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-30, 0}, .fontSize = 50, .key = "RATE_US"});
+    ui::Text* rateLabel = kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0},
+                                                  .fontSize = 50, .key = "RATE_US"});
     // The privacy page's button; OruSocialButtons decides whether it shows.
     const WidgetKit::Pressable privacy = kit_.Button(body, {.name = "Privacy Button", .anchors = Anchors::Top(),
                                                             .at = {210, -950}, .size = {390, 130},
                                                             .sprite = "button_blue.svg"});
     parts_.privacyButton = privacy.button;
-    kit_.Label(*privacy.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-30, 0}, .fontSize = 50,
-                               .key = "PRIVACY"});
+    ui::Text* privacyLabel = kit_.Label(*privacy.rect, {.name = "Label", .anchors = Anchors::Stretch(),
+                                                        .size = {-40, 0}, .fontSize = 50, .key = "PRIVACY"});
+    // Side by side the two are narrow: a long name shrinks onto one line instead of wrapping.
+    for (ui::Text* label : {rateLabel, privacyLabel}) {
+        label->SetWrap(false);
+        label->SetBestFit(true, 26.0f);
+    }
 
     bar->lengthButton = &panel->lengthButton->gameObject();
     bar->strengthButton = &panel->strengthButton->gameObject();

@@ -4,7 +4,7 @@
 
 #include "AdsBuilder.h"
 #include "InterfaceBuilder.h"
-#include "PublisherBuilder.h"
+#include "ServicesBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -45,7 +45,7 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
-        PublisherBuilder::Build(scene, parts);
+        ServicesBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);
     return parts;

@@ -27,11 +27,14 @@ bool IsAtomText(std::string_view text) {
     });
 }
 
-UI::Button* DialogButton(Scene& scene, const char* name, UI::Rect& card, float y, const char* label, Color color,
-                         Color ink) {
-    UI::Button* button = UI::CreateButton(scene, name, card, UI::Anchors::Top(), {0, y}, {680, 140}, {}, label, color);
+UI::Button* DialogButton(Scene& scene, const char* name, UI::Rect& card, float y, const char* label,
+                         const char* sprite, Color color, Color ink) {
+    UI::Button* button = UI::CreateButton(scene, name, card, UI::Anchors::Top(), {0, y}, {680, 140}, Sprite(sprite),
+                                          label, color);
     if (UI::Text* text = UI::ButtonLabel(*button)) {
         text->SetFontSize(56);
+        text->SetWrap(false);
+        text->SetBestFit(true, 28.0f);
         text->SetBold(true);
         text->SetColor(ink);
     }
@@ -74,34 +77,40 @@ void RateUsDialog::BuildView() {
     dim->SetColor(Color::FromRgba8(0, 10, 24, 170));
     screen->gameObject().AddComponent<UI::Button>()->SetTargetGraphic(dim);
 
-    UI::Rect* card = UI::CreateElement(s, "Card", *screen, UI::Anchors::Center(), {0, 0}, {880, 1060});
-    card->gameObject().AddComponent<UI::Image>()->SetColor(Color::FromRgba8(252, 250, 244));
-    auto* stars = UI::Create<UI::Text>(s, "Stars", *card, UI::Anchors::Top(), {0, -120}, {800, 140});
+    UI::Rect* card = UI::CreateElement(s, "Card", *screen, UI::Anchors::Center(), {0, 0}, {880, 1100});
+    auto* paper = card->gameObject().AddComponent<UI::Image>();
+    paper->SetSprite(Sprite("sprites/ui/panel.svg"));
+    auto* stars = UI::Create<UI::Text>(s, "Stars", *card, UI::Anchors::Top(), {0, -130}, {800, 140});
     stars->SetFontSize(110);
     stars->SetColor(Color::FromRgba8(255, 190, 40));
     stars->SetText("\u2605\u2605\u2605\u2605\u2605");
-    auto* title = UI::Create<UI::Text>(s, "Title", *card, UI::Anchors::Top(), {0, -260}, {800, 110});
-    title->SetFontSize(68);
+    auto* title = UI::Create<UI::Text>(s, "Title", *card, UI::Anchors::Top(), {0, -255}, {780, 100});
+    title->SetFontSize(64);
     title->SetBold(true);
+    title->SetWrap(false);
+    title->SetBestFit(true, 32.0f);
     title->SetColor(Color::FromRgba8(30, 42, 70));
     title->SetText("Enjoying Reel Deep?");
     title_ = title;
-    auto* message = UI::Create<UI::Text>(s, "Message", *card, UI::Anchors::Top(), {0, -410}, {780, 180});
-    message->SetFontSize(48);
+    auto* message = UI::Create<UI::Text>(s, "Message", *card, UI::Anchors::Top(), {0, -410}, {760, 190});
+    message->SetFontSize(44);
     message->SetWrap(true);
+    message->SetBestFit(true, 28.0f);
     message->SetColor(Color::FromRgba8(70, 80, 100));
-    message->SetText("A rating helps a small studio a lot");
+    message->SetText("Tell us how we are doing: your rating helps us make the game better.");
     message_ = message;
 
-    UI::Button* rate = DialogButton(s, "Rate", *card, -600, "Rate", Color::FromRgba8(76, 175, 80), Color::White());
+    UI::Button* rate = DialogButton(s, "Rate", *card, -600, "Rate", "sprites/ui/button_green.svg", Color::White(),
+                                   Color::White());
     rate->onClick().AddListener([this] { Rate(); });
     rate_ = rate;
     UI::Button* write =
-        DialogButton(s, "Write To Us", *card, -770, "Write to us", Color::FromRgba8(66, 133, 214), Color::White());
+        DialogButton(s, "Write To Us", *card, -770, "Write to us", "sprites/ui/button_blue.svg",
+                                     Color::White(), Color::White());
     write->onClick().AddListener([this] { WriteToUs(); });
     write_ = write;
-    UI::Button* later = DialogButton(s, "Later", *card, -940, "Later", Color::FromRgba8(228, 226, 220),
-                                     Color::FromRgba8(90, 96, 110));
+    UI::Button* later = DialogButton(s, "Later", *card, -940, "Later", "sprites/ui/button_grey.svg", Color::White(),
+                                     Color::White());
     later->onClick().AddListener([this] { Later(); });
     later_ = later;
 

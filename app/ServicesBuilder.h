@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace Engine {
 class Scene;
 }
@@ -9,7 +13,15 @@ struct SceneParts;
 // FacebookManager (waiting, inactive, for DataManager to activate it), the local notifications and
 // the Notifier, the rate-us dialog (opened by the upgrade panel's rate button and after payouts) and
 // the privacy button's OruSocialButtons on the settings panel.
-class PublisherBuilder {
+class ServicesBuilder {
 public:
     static void Build(Engine::Scene& scene, SceneParts& parts);
+
+    // What the development menu offers of these services, in its order: the Notifier's four
+    // notifications, the social SDK's sheet and the rate-us dialog.
+    struct DevelopmentAction {
+        std::string label;
+        std::function<void()> run;
+    };
+    static std::vector<DevelopmentAction> DevelopmentActions(const SceneParts& parts);
 };

@@ -1,4 +1,4 @@
-#include "PublisherBuilder.h"
+#include "ServicesBuilder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +44,21 @@ Engine::RateUsDialog* BuildRateUs(Engine::Scene& scene) {
 
 }  // namespace
 
-void PublisherBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
+std::vector<ServicesBuilder::DevelopmentAction> ServicesBuilder::DevelopmentActions(const SceneParts& parts) {
+    Notifier* notifier = parts.notifier;
+    Engine::LocalSocialSdk* social = parts.socialSdk;
+    Engine::RateUsDialog* rateUs = parts.rateUs;
+    return {
+        {"SendSimpleMessage", [notifier] { notifier->SendSimpleMessage(); }},
+        {"SendAppIconMessage", [notifier] { notifier->SendAppIconMessage(); }},
+        {"SendCustomMessage", [notifier] { notifier->SendCustomMessage(); }},
+        {"SendLongRepeatMessage", [notifier] { notifier->SendLongRepeatMessage(); }},
+        {"ShowSocialSheet", [social] { social->ShowOverlay(); }},
+        {"OpenRateUs", [rateUs] { rateUs->Open(); }},
+    };
+}
+
+void ServicesBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     const nlohmann::json& settings = Engine::Settings::Root();
 
     auto* social = scene.CreateObject("Social SDK")->AddComponent<Engine::LocalSocialSdk>();
