@@ -4,6 +4,7 @@
 
 #include "AdsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PublisherBuilder.h"
 #include "ServicesBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
@@ -45,6 +46,7 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PublisherBuilder::Build(scene, parts);
         ServicesBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);

@@ -12,11 +12,15 @@ class Button;
 class Canvas;
 }  // namespace UI
 }  // namespace Engine
+namespace OruUnified {
+class OruUnifiedCreator;
+}  // namespace OruUnified
 class BaitScript;
 class ButtonScript;
 class CatchPayout;
 class CharacterScript;
 class DataManager;
+class DevelopmentMenu;
 class DragScript;
 class FishZoneActivator;
 class MoveScript;
@@ -62,6 +66,10 @@ struct SceneParts {
     Engine::LocalAdsSdk* adsSdk = nullptr;
     OruAdsManager* ads = nullptr;
 
+    // The publisher's services: the creator of the start-up control (which is reached as
+    // OruUnified::OruUnifiedControl::Instance()) and the development menu.
+    OruUnified::OruUnifiedCreator* publisher = nullptr;
+    DevelopmentMenu* devMenu = nullptr;
     // The publisher's services around the game: the privacy page, the rate-us dialog, local
     // notifications and the social SDK.
     Engine::UI::Button* privacyButton = nullptr;  // on the settings panel

@@ -1,8 +1,12 @@
 #include "ServicesBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "SceneParts.h"
+#include "core/DevelopmentMenu.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "platform/scene/GameObject.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/UI.h"
 #include "publisher/FacebookManager.h"
 #include "publisher/Notifier.h"
+#include "publisher/OruUnifiedCreator.h"
 #include "publisher/OruSocialButtons.h"
 #include "publisher/RateUsData.h"
 #include "publisher/UILocalization.h"
@@ -26,6 +31,25 @@ void Localize(Engine::UI::Text* text, const char* key) {
 
 void LocalizeButton(Engine::UI::Button* button, const char* key) {
     if (button) Localize(Engine::UI::ButtonLabel(*button), key);
+}
+
+// The start-up control's test notification, as the notification service takes it.
+Engine::LocalNotification TestNotificationOf(const OruUnified::NotificationRequest& request) {
+    Engine::LocalNotification n;
+    n.id = ServicesBuilder::kTestNotificationId;
+    n.delayMs = static_cast<int64_t>(request.delaySeconds()) * 1000;
+    n.title = request.title;
+    n.message = request.message;
+    const Engine::Color c = request.accent;
+    const float channels[] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i) n.accent[i] = static_cast<uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
+    n.withSound = request.sound;
+    n.withVibration = request.vibration;
+    n.withLights = request.lights;
+    n.largeIcon = request.largeIcon;
+    n.sound = request.soundName;
+    n.channel = request.channel;
+    return n;
 }
 
 Engine::RateUsDialog* BuildRateUs(Engine::Scene& scene) {
@@ -90,4 +114,12 @@ void ServicesBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     privacy->privacyButton = parts.privacyButton;
     privacy->accounts = Oru::Utilites::PrivacyAccounts::FromSettings();
     parts.privacy = privacy;
+
+    if (parts.publisher)
+        parts.publisher->scheduleNotification = [notifications](const OruUnified::NotificationRequest& request) {
+            notifications->Schedule(TestNotificationOf(request));
+        };
+    if (parts.devMenu)
+        for (DevelopmentAction& action : DevelopmentActions(parts))
+            parts.devMenu->AddButton(std::move(action.label), std::move(action.run));
 }

@@ -17,6 +17,7 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/OruUnifiedControl.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/RateUsDialog.h"
 
@@ -56,6 +57,11 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
+    // check reached the publisher's server.
+    state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
+    state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
+                      OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
     nlohmann::json scheduled = nlohmann::json::array();
     for (const Engine::ScheduledNotification& waiting : parts.notifications->Scheduled())
         scheduled.push_back({{"id", waiting.id}, {"due", waiting.due}});

@@ -86,9 +86,11 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     runtime->Frame();
     EXPECT_FLOAT_EQ(bait.position().x, still) << "a centred stick";
 
+    // A fish the bait met on the way has rumbled it already; this vibration rumbles it once more.
+    const int rumbledBefore = rumbles;
     Device::Vibrate();
     runtime->Frame();
-    EXPECT_EQ(rumbles, 1);
+    EXPECT_EQ(rumbles, rumbledBefore + 1);
 
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
     SDL_JoystickClose(joystick);
