@@ -274,7 +274,7 @@ void InterfaceBuilder::BuildUpgradePanel() {
     // Side by side the two are narrow: a long name shrinks onto one line instead of wrapping.
     for (ui::Text* label : {rateLabel, privacyLabel}) {
         label->SetWrap(false);
-        label->SetBestFit(true, 26.0f);
+        label->SetBestFit(true, 20.0f);
     }
 
     bar->lengthButton = &panel->lengthButton->gameObject();
