@@ -35,6 +35,12 @@ constexpr int kDevelopmentMenuOrder = 400;
 constexpr int kPopupKeyLayer = 35;
 constexpr int kDevelopmentMenuKeyLayer = 38;
 
+// A label whose text comes from a language file: it shrinks to fit its box in any language.
+ui::Text* Fitted(ui::Text* text, float smallest) {
+    text->SetBestFit(true, smallest);
+    return text;
+}
+
 // The root of a popup template: a canvas over the screen, dimmed, with a panel in the middle.
 ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
     auto* rect = root.AddComponent<ui::Rect>();
@@ -42,9 +48,8 @@ ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
     rect->SetSizeDelta({0.0f, 0.0f});
     root.AddComponent<ui::Canvas>()->SetSortingOrder(kPopupOrder);
     // The dim takes every tap: the game beneath waits for the answer.
-    auto* dim = root.AddComponent<ui::Image>();
-    dim->SetColor(Palette::kDim);
-    dim->SetRaycastTarget(true);
+    kit.Picture(*rect, {.name = "Dim", .anchors = Anchors::Stretch(), .size = {0, 0}, .color = Palette::kDim,
+                        .raycastTarget = true});
     return *kit.Picture(*rect, {.name = "Panel", .size = size, .sprite = "panel.svg", .raycastTarget = true})
                 ->GetComponent<ui::Rect>();
 }
@@ -53,8 +58,11 @@ ui::Rect& PopupPanel(GameObject& root, const WidgetKit& kit, Vec2 size) {
 ui::Button* PopupButton(const WidgetKit& kit, ui::Rect& panel, const char* name, Vec2 at, Vec2 size, const char* sprite) {
     const WidgetKit::Pressable made = kit.Button(panel, {.name = name, .anchors = Anchors::Top(), .at = at, .size = size,
                                                          .sprite = sprite});
-    kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 58,
-                           .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+    // One line on a button: a long word shrinks rather than wraps.
+    Fitted(kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-90, 0}, .fontSize = 58,
+                                  .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow}),
+           30.0f)
+        ->SetWrap(false);
     return made.button;
 }
 
@@ -62,52 +70,59 @@ void BuildConsentPopup(GameObject& root) {
     const WidgetKit kit(root.scene());
     ui::Rect& panel = PopupPanel(root, kit, {960, 1560});
     auto* popup = root.AddComponent<OruUnified::GDPRPopup>();
-    popup->titleText = kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -115}, .size = {820, 100},
-                                         .fontSize = 70, .color = Palette::kInk});
+    popup->titleText = Fitted(kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -115},
+                                                .size = {820, 100}, .fontSize = 70, .color = Palette::kInk}),
+                              36.0f);
     popup->titleKey = "CONSENT_TITLE";
 
     // The consent text, scrolled by a drag, on a lighter sheet.
-    constexpr Vec2 kSheet{840, 900};
-    kit.Picture(panel, {.name = "Sheet", .anchors = Anchors::Top(), .at = {0, -670}, .size = kSheet,
+    constexpr Vec2 kSheet{840, 860};
+    kit.Picture(panel, {.name = "Sheet", .anchors = Anchors::Top(), .at = {0, -650}, .size = kSheet,
                         .color = Engine::Color::FromRgba8(255, 255, 255, 150)});
     ui::ScrollView* scroll =
-        ui::CreateScrollView(root.scene(), "Text Scroll", panel, Anchors::Top(), {0, -670}, {kSheet.x - 40, kSheet.y - 40});
+        ui::CreateScrollView(root.scene(), "Text Scroll", panel, Anchors::Top(), {0, -650}, {kSheet.x - 40, kSheet.y - 40});
     ui::Text* text = kit.Label(*scroll->content(), {.name = "Main Text", .anchors = Anchors::TopStretch(), .at = {0, 0},
                                                     .size = {-20, 100}, .fontSize = 40, .color = Palette::kInk,
                                                     .alignment = ui::TextAnchor::UpperLeft});
     text->SetBold(false);
     if (auto* rect = text->GetComponent<ui::Rect>()) rect->SetPivot({0.5f, 1.0f});
+    // The foot of the sheet fades out: there is more below to scroll to.
+    kit.Picture(*scroll->GetComponent<ui::Rect>(), {.name = "Fade", .anchors = Anchors::BottomStretch(), .at = {0, 45},
+                                                     .size = {0, 90}, .sprite = "sheet_fade.svg"});
     popup->textScroll = scroll;
     popup->mainText = text;
 
     // Three dots in a wave while the text downloads.
-    ui::Rect* dots = ui::CreateElement(root.scene(), "Loading", panel, Anchors::Top(), {0, -670}, {300, 100});
+    ui::Rect* dots = ui::CreateElement(root.scene(), "Loading", panel, Anchors::Top(), {0, -650}, {300, 100});
     for (int i = 0; i < 3; ++i)
         kit.Picture(*dots, {.name = "Dot", .at = {-90.0f + 90.0f * static_cast<float>(i), 0}, .size = {56, 56},
                             .sprite = "loading_dot.svg"});
     dots->gameObject().AddComponent<OruUnified::LoadingIndicator>();
     popup->loadingAnimation = &dots->gameObject();
 
-    popup->buttonAgree = PopupButton(kit, panel, "Agree", {0, -1250}, {640, 150}, "button_green.svg");
+    popup->buttonAgree = PopupButton(kit, panel, "Agree", {0, -1205}, {640, 150}, "button_green.svg");
     popup->buttonAgreeKey = "ACCEPT";
-    popup->buttonDisagree = PopupButton(kit, panel, "Disagree", {0, -1430}, {640, 130}, "button_grey.svg");
+    popup->buttonDisagree = PopupButton(kit, panel, "Disagree", {0, -1380}, {640, 130}, "button_grey.svg");
     popup->buttonDisagreeKey = "DECLINE";
 
     // When the text cannot be loaded: why, and retry or later; nothing is answered.
     ui::Rect* failed = ui::CreateElement(root.scene(), "Failed", panel, Anchors::Stretch(), {0, 0}, {0, 0});
     popup->failedPanel = &failed->gameObject();
-    popup->failedText = kit.Label(*failed, {.name = "Why", .anchors = Anchors::Top(), .at = {0, -600}, .size = {780, 300},
-                                            .fontSize = 50, .color = Palette::kInk});
+    popup->failedText = Fitted(kit.Label(*failed, {.name = "Why", .anchors = Anchors::Top(), .at = {0, -600},
+                                                   .size = {780, 300}, .fontSize = 50, .color = Palette::kInk}),
+                               30.0f);
     popup->failedKey = "NO_CONNECTION_TEXT";
-    popup->buttonRetry = PopupButton(kit, *failed, "Retry", {0, -1250}, {640, 150}, "button_green.svg");
+    popup->buttonRetry = PopupButton(kit, *failed, "Retry", {0, -1205}, {640, 150}, "button_green.svg");
     popup->buttonRetryKey = "RETRY";
-    popup->buttonLater = PopupButton(kit, *failed, "Later", {0, -1430}, {640, 130}, "button_grey.svg");
+    popup->buttonLater = PopupButton(kit, *failed, "Later", {0, -1380}, {640, 130}, "button_grey.svg");
     popup->buttonLaterKey = "RATE_LATER";
     failed->gameObject().SetActive(false);
 
-    // Space and Enter stop here: the answer is a tap, never a key meant for the game beneath.
+    // Space and Enter never answer (the answer is a tap, not a key meant for the game beneath); once
+    // the text could not be loaded they retry and Escape is "later".
     auto* keys = root.AddComponent<KeyTap>();
-    keys->button = nullptr;
+    keys->button = popup->buttonRetry;
+    keys->closeButton = popup->buttonLater;
     keys->layer = kPopupKeyLayer;
 }
 
@@ -115,11 +130,13 @@ void BuildNoInternetPopup(GameObject& root) {
     const WidgetKit kit(root.scene());
     ui::Rect& panel = PopupPanel(root, kit, {900, 860});
     auto* popup = root.AddComponent<OruUnified::InternetConnectionPopup>();
-    popup->titleText = kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -120}, .size = {780, 100},
-                                         .fontSize = 70, .color = Palette::kInk});
+    popup->titleText = Fitted(kit.Label(panel, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -120},
+                                                .size = {780, 100}, .fontSize = 70, .color = Palette::kInk}),
+                              36.0f);
     popup->titleKey = "NO_CONNECTION_TITLE";
-    popup->mainText = kit.Label(panel, {.name = "Text", .anchors = Anchors::Top(), .at = {0, -360}, .size = {760, 280},
-                                        .fontSize = 50, .color = Palette::kInk});
+    popup->mainText = Fitted(kit.Label(panel, {.name = "Text", .anchors = Anchors::Top(), .at = {0, -360},
+                                               .size = {760, 280}, .fontSize = 50, .color = Palette::kInk}),
+                             30.0f);
     popup->mainKey = "NO_CONNECTION_TEXT";
     popup->buttonRetry = PopupButton(kit, panel, "Retry", {0, -680}, {600, 150}, "button_green.svg");
     popup->buttonText = popup->buttonRetry->gameObject().GetComponentInChildren<ui::Text>();

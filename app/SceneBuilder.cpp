@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "AdsBuilder.h"
+#include "EffectsBuilder.h"
 #include "InterfaceBuilder.h"
 #include "PublisherBuilder.h"
+#include "TrophyBuilder.h"
 #include "ServicesBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
@@ -47,6 +49,9 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         world.BuildFish(fish);
         interface.BuildPayout();
         PublisherBuilder::Build(scene, parts);
+        // Last, so that what they make draws its random numbers after those of the first frame's fish.
+        TrophyBuilder(scene, parts).Build(fish);
+        EffectsBuilder(scene, parts).Build();
         ServicesBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);

@@ -10,6 +10,7 @@ class RateUsDialog;
 namespace UI {
 class Button;
 class Canvas;
+class Rect;
 }  // namespace UI
 }  // namespace Engine
 namespace OruUnified {
@@ -29,6 +30,7 @@ class Notifier;
 class OruAdsManager;
 class RotatingBar;
 class Skies;
+class TrophyController;
 class Wallet;
 class FacebookManager;
 namespace Oru::Utilites {
@@ -61,6 +63,8 @@ struct SceneParts {
     ButtonScript* panel = nullptr;
     CatchPayout* payout = nullptr;
     OfflineEarningTimer* offline = nullptr;
+    Engine::UI::Rect* trophyBook = nullptr;  // the trophy dialog's panel, where the book's pages go
+    TrophyController* trophies = nullptr;
 
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Preferences.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ std::unique_ptr<Engine::Runtime> MakeGame(bool window, Size size, Moment moment)
     options.width = size.width;
     options.height = size.height;
     auto runtime = std::make_unique<Engine::Runtime>(options);
+    // A player who answered the consent popup before: the measured scene is the game's, uncovered.
+    Engine::Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime->scene());
     const Engine::Vec2 tap{size.width * 0.5f, size.height * 0.6f};
     if (moment == Moment::Dive)

@@ -12,6 +12,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -156,7 +157,7 @@ void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnComp
         Run(rewardCompleted);
         ClearRewardEvents();
         ++rewardedShown;
-        ShowFakeAd("Rewarded Video Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyRewardedPlaceholder));
         return;
     }
     if (IsAvailableRewarded()) {
@@ -176,7 +177,7 @@ void OruAdsManager::ShowInterstitial(Callback completed, Callback clicked) {
         Run(completed);
         ClearInterstitialEvents();
         ++interstitialsShown;
-        ShowFakeAd("Interstitial Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyInterstitialPlaceholder));
         return;
     }
     if (IsAvailableInterstitial()) {

@@ -23,7 +23,7 @@ std::string Localized(const std::string& key) {
 }
 
 // The room under the last line of the text, in reference pixels.
-constexpr float kTextPadding = 40.0f;
+constexpr float kTextPadding = 90.0f;  // the sheet's fade covers the foot
 
 }  // namespace
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(StartupBinaryTest, TheStateDumpSaysTheConsentAnswerAndWhetherThePublisherWasReached) {
     // The consent popup's agree button, tapped once its text (the bundled sample) is there.
     const auto agree = folder / "agree.txt";
-    std::ofstream(agree) << "1.0 tap 540 1430\n";
+    std::ofstream(agree) << "1.0 tap 540 1385\n";
     struct Case {
         const char* name;
         std::vector<std::string> args;

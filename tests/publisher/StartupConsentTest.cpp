@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,15 @@
 #include "SceneBuilder.h"
 #include "network/NetworkTestSupport.h"
 #include "platform/base/Log.h"
+#include "platform/device/DeviceLanguage.h"
+#include "publisher/LocalizationService.h"
+#include "platform/drawing/Fonts.h"
+#include "platform/drawing/TextLayout.h"
 #include "platform/network/Downloads.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Wiring.h"
+#include "PublisherBuilder.h"
 #include "platform/sdk/LocalAdsSdk.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
@@ -436,6 +443,60 @@ TEST_F(StartupTest, ASecondSceneDoesNotRepeatTheStartUp) {
     EXPECT_TRUE(StartupLines(log).empty());
     EXPECT_EQ(server.testFileRequests, 2);
     EXPECT_TRUE(s.parts.ads->personalisedAds()) << "the new scene's ads hear the answer of this run";
+}
+
+TEST_F(StartupTest, ThePopupTemplatesAreWiredAndTheWholeConsentTextCanBeScrolledTo) {
+    GameScene s;
+    for (const char* name : {PublisherBuilder::kConsentPopupTemplate, PublisherBuilder::kNoInternetPopupTemplate})
+        ASSERT_NE(s.game.scene().Instantiate(name), nullptr) << name;
+    EXPECT_EQ(Wiring::Check(s.game.scene()), std::vector<std::string>{});
+    s.game.scene().Destroy(&NoInternetPopup(s)->gameObject());
+    ConsentPopup(s)->Init({}, "file:publisher/gdpr.txt");
+    ASSERT_TRUE(WaitForState(s, GDPRPopup::State::Shown));
+    const GDPRPopup& popup = *ConsentPopup(s);
+    EXPECT_GT(popup.textScroll->scrollRange(), 0.0f) << "the sample text is longer than the sheet";
+    // The text as the screen draws it: at the font's size in screen pixels, wrapped at the
+    // rectangle's width in screen pixels.
+    const UI::ElementFrame frame = UI::FrameOnScreen(popup.mainText->gameObject());
+    const Vec2 pixels = frame.pixelScale();
+    const TextLayout drawn = Fonts::Layout(popup.mainText->text(), static_cast<int>(std::lround(popup.mainText->fontSize() * pixels.y)),
+                                           popup.mainText->bold(), static_cast<int>(std::floor(frame.rect.width * pixels.x)));
+    EXPECT_GE(popup.textScroll->content()->sizeDelta().y * pixels.y, static_cast<float>(drawn.height()))
+        << "scrolled to its end, the last line shows";
+}
+
+// Each label of the popups, as the screen draws it in every language: whole words, inside its box.
+TEST_F(StartupTest, ThePopupsLabelsFitInEveryLanguage) {
+    GameScene s;
+    auto& texts = *Oru::Localization::LocalizationService::Instance();
+    const std::string before = texts.Localization();
+    for (const std::string& language : DeviceLanguage::Names()) {
+        SCOPED_TRACE(language);
+        texts.Localization(language);
+        GameObject* consent = s.game.scene().Instantiate(PublisherBuilder::kConsentPopupTemplate);
+        GameObject* offline = s.game.scene().Instantiate(PublisherBuilder::kNoInternetPopupTemplate);
+        s.game.Frames(2);  // their Start fills the labels
+        consent->GetComponent<GDPRPopup>()->failedPanel->SetActive(true);
+        for (const GameObject* popup : {consent, offline})
+            for (UI::Text* label : popup->GetComponentsInChildren<UI::Text>(true)) {
+                if (label->text().empty() || label->gameObject().GetComponentInParent<UI::ScrollView>()) continue;
+                SCOPED_TRACE(label->text());
+                const UI::ElementFrame frame = UI::FrameOnScreen(label->gameObject());
+                const Vec2 box{frame.rect.width * frame.pixelScale().x, frame.rect.height * frame.pixelScale().y};
+                const int drawn = static_cast<int>(std::lround(label->fontSize() * frame.pixelScale().y));
+                const int wrap = static_cast<int>(std::floor(box.x));
+                // A label that shrinks to fit fits when it fits at its smallest size.
+                const int size = label->bestFit() ? static_cast<int>(std::lround(label->minFontSize() * frame.pixelScale().y))
+                                                  : drawn;
+                const TextLayout layout = Fonts::Layout(label->text(), size, label->bold(), wrap);
+                EXPECT_FALSE(layout.cutWords);
+                EXPECT_LE(layout.height(), box.y);
+            }
+        s.game.scene().Destroy(consent);
+        s.game.scene().Destroy(offline);
+        s.game.Frames(1);
+    }
+    texts.Localization(before);
 }
 
 TEST_F(StartupTest, TheBundledSampleContentAnswersLikeTheServer) {
