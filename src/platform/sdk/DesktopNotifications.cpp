@@ -38,13 +38,13 @@ std::unique_ptr<DesktopNotifications> DesktopNotifications::Connect(std::string*
     char* name = nullptr;
     char* vendor = nullptr;
     char* version = nullptr;
-    char* spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) return nullptr;
+    char* protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) return nullptr;
     if (serverName && name) *serverName = name;
     g_free(name);
     g_free(vendor);
     g_free(version);
-    g_free(spec);
+    g_free(protocol);
     return std::unique_ptr<DesktopNotifications>(new DesktopNotifications(std::make_unique<Impl>()));
 }
 
