@@ -7,6 +7,7 @@
 #include "InterfaceBuilder.h"
 #include "PublisherBuilder.h"
 #include "TrophyBuilder.h"
+#include "ServicesBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -51,6 +52,7 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         // Last, so that what they make draws its random numbers after those of the first frame's fish.
         TrophyBuilder(scene, parts).Build(fish);
         EffectsBuilder(scene, parts).Build();
+        ServicesBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);
     return parts;

@@ -4,6 +4,9 @@ namespace Engine {
 class Camera;
 class GameObject;
 class LocalAdsSdk;
+class LocalNotifications;
+class LocalSocialSdk;
+class RateUsDialog;
 namespace UI {
 class Button;
 class Canvas;
@@ -23,11 +26,16 @@ class DragScript;
 class FishZoneActivator;
 class MoveScript;
 class OfflineEarningTimer;
+class Notifier;
 class OruAdsManager;
 class RotatingBar;
 class Skies;
 class TrophyController;
 class Wallet;
+class FacebookManager;
+namespace Oru::Utilites {
+class OruSocialButtons;
+}  // namespace Oru::Utilites
 
 // What BuildMainScene made: the components the game's rules live in, as the builder wires them into
 // each other, and as the state dump, the tests and the benchmarks reach them. The scene owns them
@@ -66,4 +74,13 @@ struct SceneParts {
     // OruUnified::OruUnifiedControl::Instance()) and the development menu.
     OruUnified::OruUnifiedCreator* publisher = nullptr;
     DevelopmentMenu* devMenu = nullptr;
+    // The publisher's services around the game: the privacy page, the rate-us dialog, local
+    // notifications and the social SDK.
+    Engine::UI::Button* privacyButton = nullptr;  // on the settings panel
+    Oru::Utilites::OruSocialButtons* privacy = nullptr;
+    Engine::RateUsDialog* rateUs = nullptr;
+    Engine::LocalNotifications* notifications = nullptr;
+    Notifier* notifier = nullptr;
+    Engine::LocalSocialSdk* socialSdk = nullptr;
+    FacebookManager* facebook = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
 #include "publisher/OruUnifiedControl.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/RateUsDialog.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -67,5 +69,10 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                          {"collected", book.CountRecorded(TrophyController::kClaimed)},
                          {"total", book.trophyConfig.fishList.size()}};
     state["sky"] = parts.skies->currentSky;
+    nlohmann::json scheduled = nlohmann::json::array();
+    for (const Engine::ScheduledNotification& waiting : parts.notifications->Scheduled())
+        scheduled.push_back({{"id", waiting.id}, {"due", waiting.due}});
+    state["notifications"] = scheduled;
+    state["rate_us"] = Engine::RateUsDialog::answered() ? 1 : 0;
     return state.dump();
 }
