@@ -4,6 +4,7 @@
 
 #include "AdsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PromoBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -44,6 +45,9 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PromoBuilder promo(scene, parts);
+        promo.BuildPanel();
+        promo.BuildBannerCanvas();
     }
     Engine::Wiring::Check(scene);
     return parts;

@@ -22,6 +22,10 @@ class OruAdsManager;
 class RotatingBar;
 class Skies;
 class Wallet;
+namespace OruUnified {
+class CrossPromoBanner;
+class CrossPromoPanel;
+}  // namespace OruUnified
 
 // What BuildMainScene made: the components the game's rules live in, as the builder wires them into
 // each other, and as the state dump, the tests and the benchmarks reach them. The scene owns them
@@ -53,4 +57,8 @@ struct SceneParts {
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;
     OruAdsManager* ads = nullptr;
+
+    // The publisher's promotions of its other games.
+    OruUnified::CrossPromoPanel* promoPanel = nullptr;
+    OruUnified::CrossPromoBanner* promoBanner = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/CrossPromoBanner.h"
+#include "publisher/CrossPromoPanel.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -54,5 +56,9 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    const PromoGameInfo* promoted = parts.promoPanel ? parts.promoPanel->shownGame() : nullptr;
+    const std::string banner = parts.promoBanner ? parts.promoBanner->shownBundle() : std::string();
+    state["promo"] = {{"panel", promoted ? nlohmann::json(promoted->gameName) : nlohmann::json(nullptr)},
+                      {"banner", banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner)}};
     return state.dump();
 }

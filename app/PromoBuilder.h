@@ -1,0 +1,34 @@
+#pragma once
+
+#include "WidgetKit.h"
+
+namespace Engine {
+class Scene;
+namespace UI {
+class Canvas;
+}
+}  // namespace Engine
+namespace OruUnified {
+class CrossPromoBanner;
+}
+struct SceneParts;
+
+// Builds the publisher's promotions of its other games: the promotion panel in the idle screen's
+// promo slot (over the open water, hidden with the idle screen during a cast), and the banner in
+// the cross-promotion canvas.
+class PromoBuilder {
+public:
+    PromoBuilder(Engine::Scene& scene, SceneParts& parts);
+
+    // After the idle screen and the upgrade model: the panel hides the ads banner through it.
+    void BuildPanel();
+    // The cross-promotion canvas with its banner, shown once at start.
+    void BuildBannerCanvas();
+    // A banner in `canvas` (a canvas of its own: the banner shows and hides it).
+    OruUnified::CrossPromoBanner* BuildBanner(Engine::UI::Canvas& canvas);
+
+private:
+    Engine::Scene& scene_;
+    SceneParts& parts_;
+    WidgetKit kit_;
+};
