@@ -2,6 +2,7 @@
 
 #include "SceneParts.h"
 #include "cycle/RotatingBar.h"
+#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/scene/GameObject.h"
@@ -29,15 +30,23 @@ constexpr int kCrossPromoSortingOrder = 5;
 
 PromoBuilder::PromoBuilder(Engine::Scene& scene, SceneParts& parts) : scene_(scene), parts_(parts), kit_(scene) {}
 
+// The panel in the promo slot of the idle screen, which hides it during a cast.
+void PromoBuilder::BuildPanel() {
+    // Under the idle screen, so that the dialogs opened from it cover the panel.
+    OruUnified::CrossPromoPanel* panel = BuildPanel(*parts_.idleScreen->GetComponent<ui::Rect>(), parts_.data);
+    parts_.bar->panelPromo = &panel->gameObject();
+    parts_.promoPanel = panel;
+}
+
 // A card across the water between the boat and the cast hint: the picture or the video on the
 // left, a small ad mark on it, the title, the game's name and the play button on the right.
-void PromoBuilder::BuildPanel() {
-    ui::Canvas& canvas = *parts_.canvas;
-    ui::Rect* slot = ui::CreateElement(scene_, "Panel Promo", canvas, Anchors::Center(), {0, -90}, {960, 330});
+OruUnified::CrossPromoPanel* PromoBuilder::BuildPanel(Engine::Component& parent, IPromoCover* cover) {
+    ui::Rect* slot = ui::CreateElement(scene_, "Panel Promo", parent, Anchors::Center(), {0, -90}, {960, 330});
     auto* panel = slot->gameObject().AddComponent<OruUnified::CrossPromoPanel>();
 
+    // Only the play button takes a tap: a tap anywhere else on the card casts, as on the water.
     ui::Image* card = kit_.Picture(*slot, {.name = "Content", .anchors = Anchors::Stretch(), .size = {0, 0},
-                                           .color = kCard, .raycastTarget = true});
+                                           .color = kCard});
     ui::Rect& body = *card->GetComponent<ui::Rect>();
     kit_.Picture(body, {.name = "Media Back", .anchors = Anchors::Left(), .at = {255, 0}, .size = {470, 240},
                         .color = kMediaBack});
@@ -67,18 +76,18 @@ void PromoBuilder::BuildPanel() {
     panel->videoPlayer = player;
     panel->videoContent = video;
     panel->buttonPlay = play.button;
-    panel->cover = parts_.data;
+    panel->cover = cover;
     picture->gameObject().SetActive(false);
     video->gameObject().SetActive(false);
     card->gameObject().SetActive(false);
-
-    parts_.bar->panelPromo = &slot->gameObject();
-    parts_.promoPanel = panel;
+    return panel;
 }
 
 void PromoBuilder::BuildBannerCanvas() {
     ui::Canvas* canvas = ui::CreateCanvas(scene_, "Cross Promo Canvas", kCrossPromoSortingOrder);
     parts_.promoBanner = BuildBanner(*canvas);
+    // The dialogs of the idle screen open over the banner's place; it gives way while they are up.
+    parts_.promoBanner->givesWayTo = {parts_.panel->settingsPanel, parts_.panel->trophyPanel};
 }
 
 // A strip in the sky right of the angler's rod, under the casting bar: a backdrop, a loading mark

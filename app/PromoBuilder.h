@@ -3,6 +3,7 @@
 #include "WidgetKit.h"
 
 namespace Engine {
+class Component;
 class Scene;
 namespace UI {
 class Canvas;
@@ -10,7 +11,9 @@ class Canvas;
 }  // namespace Engine
 namespace OruUnified {
 class CrossPromoBanner;
-}
+class CrossPromoPanel;
+}  // namespace OruUnified
+class IPromoCover;
 struct SceneParts;
 
 // Builds the publisher's promotions of its other games: the promotion panel in the idle screen's
@@ -24,6 +27,8 @@ public:
     void BuildPanel();
     // The cross-promotion canvas with its banner, shown once at start.
     void BuildBannerCanvas();
+    // A panel under `parent` (an interface element or a canvas), telling `cover` when it is up.
+    OruUnified::CrossPromoPanel* BuildPanel(Engine::Component& parent, IPromoCover* cover);
     // A banner in `canvas` (a canvas of its own: the banner shows and hides it).
     OruUnified::CrossPromoBanner* BuildBanner(Engine::UI::Canvas& canvas);
 

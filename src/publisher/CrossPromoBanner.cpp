@@ -35,6 +35,15 @@ void CrossPromoBanner::Start() {
         delay = -1.0f;
 }
 
+void CrossPromoBanner::LateUpdate() {
+    Engine::UI::Canvas* canvas = CanvasBanner();
+    auto* rect = canvas ? canvas->GetComponent<Engine::UI::Rect>() : nullptr;
+    if (!rect) return;
+    const bool covered = std::any_of(givesWayTo.begin(), givesWayTo.end(),
+                                     [](const Engine::GameObject* panel) { return panel && panel->activeInHierarchy(); });
+    rect->SetAlpha(covered ? 0.0f : 1.0f);
+}
+
 void CrossPromoBanner::DeclareLinks(Engine::Wiring& wiring) const {
     wiring.Need("banner image", uiBannerImg);
     wiring.Need("backdrop", backImage);

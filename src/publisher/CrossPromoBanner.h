@@ -46,6 +46,8 @@ public:
     Engine::UI::Image* uiBannerImg = nullptr;
     Engine::UI::Image* backImage = nullptr;
     Engine::GameObject* loadingAnimation = nullptr;
+    // Panels that open over the banner's place: while one is up the banner is faded out and takes no tap.
+    std::vector<Engine::GameObject*> givesWayTo;
 
     std::string bannerAppURL;
     bool loadStarted = false;
@@ -64,6 +66,7 @@ public:
     int listRequests() const { return listRequests_; }
 
     void Start() override;
+    void LateUpdate() override;
     void DeclareLinks(Engine::Wiring& wiring) const override;
 
 protected:

@@ -8,7 +8,6 @@
 #include "platform/drawing/RenderTexture.h"
 #include "platform/network/Downloads.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Time.h"
 #include "platform/ui/UI.h"
 #include "platform/video/VideoPlayer.h"
 #include "publisher/IPromoCover.h"
@@ -107,14 +106,13 @@ Routine CrossPromoPanel::LoadPromo(PromoGameInfo gameInfo) {
         }
     } else if (gameInfo.contentType == PromoContentType::Video) {
         videoPlayer->SetEnabled(true);
-        videoPlayer->prepareSeconds = kVideoPrepareSeconds;
+        videoPlayer->prepareSeconds = videoPrepareSeconds;
         videoPlayer->SetUrl(gameInfo.contentUrl);
         videoPlayer->Prepare();
-        const double deadline = Engine::Time::unscaledTime() + kVideoPrepareSeconds;
+        // The player gives up by itself: its source must open within prepareSeconds of real time,
+        // and a bundled clip's download has the download layer's time-outs.
         Engine::VideoPlayer* player = videoPlayer;
-        co_await Engine::WaitUntil{[player, deadline] {
-            return player->status() != Engine::VideoPlayer::Status::Preparing || Engine::Time::unscaledTime() > deadline;
-        }};
+        co_await Engine::WaitUntil{[player] { return player->status() != Engine::VideoPlayer::Status::Preparing; }};
         if (player->isPrepared()) {
             videoTexture_ = std::make_shared<Engine::RenderTexture>(player->width(), player->height());
             player->targetTexture = videoTexture_.get();

@@ -37,7 +37,7 @@ public:
     static constexpr const char* BANNER_URL = "/promo/new/{1}.php?publisher={0}";
     static constexpr const char* PICTURE_TAG = "pic";
     static constexpr const char* VIDEO_TAG = "vid";
-    static constexpr double kVideoPrepareSeconds = 8.0;  // unscaled
+    static constexpr double kVideoPrepareSeconds = 8.0;
 
     // The scene's parts.
     Engine::GameObject* contentPanel = nullptr;  // hidden until a promotion is ready
@@ -50,6 +50,7 @@ public:
     Engine::UI::Button* buttonPlay = nullptr;
     IPromoCover* cover = nullptr;  // hides the ads banner while the panel is up
 
+    double videoPrepareSeconds = kVideoPrepareSeconds;  // real time; a video not open by then is left out
     bool loadOnStart = true;
     bool videoLoaded = false;
     std::vector<PromoGameInfo> allPromoGameInfo;

@@ -60,6 +60,7 @@ bool PromoLists::ParsePanelLine(std::string_view line, std::string_view ownBundl
 
 std::vector<PromoGameInfo> PromoLists::ParsePanelList(std::string_view body, std::string_view ownBundle) {
     std::vector<PromoGameInfo> entries;
+    std::vector<std::string_view> storeIds;
     const std::vector<std::string_view> lines = Lines(body);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -68,9 +69,12 @@ std::vector<PromoGameInfo> PromoLists::ParsePanelList(std::string_view body, std
         Engine::Log::Info("arg" + std::to_string(i) + ":" + Loggable(line));
         PromoGameInfo info;
         if (line.empty() || !ParsePanelLine(line, ownBundle, info)) continue;
-        const bool known = std::any_of(entries.begin(), entries.end(),
-                                       [&](const PromoGameInfo& e) { return e.buttonUrl == info.buttonUrl; });
-        if (!known) entries.push_back(std::move(info));
+        // One entry per store id. For a valid id that is one per store link; ids that give no link
+        // (a malformed one) stay apart, so that two of them do not hide each other.
+        const std::string_view storeId = Fields(line, ";")[4];
+        if (std::find(storeIds.begin(), storeIds.end(), storeId) != storeIds.end()) continue;
+        storeIds.push_back(storeId);
+        entries.push_back(std::move(info));
     }
     return entries;
 }

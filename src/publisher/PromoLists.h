@@ -29,8 +29,8 @@ public:
     // The fields of `line`, split at every character of `separators`.
     static std::vector<std::string_view> Fields(std::string_view line, std::string_view separators);
 
-    // The panel's list: the entries in order, at most one per store link (an empty link counts as
-    // one), each line logged as "arg{index}:{line}" with the index counted over every line.
+    // The panel's list: the entries in order, at most one per store id (so at most one for this
+    // game itself), each line logged as "arg{index}:{line}" with the index counted over every line.
     static std::vector<PromoGameInfo> ParsePanelList(std::string_view body, std::string_view ownBundle);
     // One line of it; false when it does not hold exactly five fields.
     static bool ParsePanelLine(std::string_view line, std::string_view ownBundle, PromoGameInfo& info);
