@@ -22,6 +22,7 @@ using ui::TextEffect;
 
 constexpr Color kCard{0.02f, 0.1f, 0.2f, 0.62f};
 constexpr Color kMediaBack{0.0f, 0.05f, 0.12f, 0.8f};
+constexpr Color kMediaMark{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color kBannerBack{0.02f, 0.1f, 0.2f, 0.55f};
 // Above the idle screen, below the payout and its dialogs.
 constexpr int kCrossPromoSortingOrder = 5;
@@ -48,8 +49,11 @@ OruUnified::CrossPromoPanel* PromoBuilder::BuildPanel(Engine::Component& parent,
     ui::Image* card = kit_.Picture(*slot, {.name = "Content", .anchors = Anchors::Stretch(), .size = {0, 0},
                                            .color = kCard});
     ui::Rect& body = *card->GetComponent<ui::Rect>();
-    kit_.Picture(body, {.name = "Media Back", .anchors = Anchors::Left(), .at = {255, 0}, .size = {470, 240},
-                        .color = kMediaBack});
+    // What shows where an entry has no media (or its media did not load): a backdrop with a mark.
+    ui::Image* back = kit_.Picture(body, {.name = "Media Back", .anchors = Anchors::Left(), .at = {255, 0},
+                                          .size = {470, 240}, .color = kMediaBack});
+    kit_.Picture(*back->GetComponent<ui::Rect>(), {.name = "Mark", .size = {120, 120}, .sprite = "icon_star.svg",
+                                                   .color = kMediaMark});
     ui::Image* picture = kit_.Picture(body, {.name = "Picture", .anchors = Anchors::Left(), .at = {255, 0},
                                              .size = {460, 230}});
     auto* video = ui::Create<ui::RawImage>(scene_, "Video", body, Anchors::Left(), {255, 0}, {460, 230});
@@ -60,8 +64,8 @@ OruUnified::CrossPromoPanel* PromoBuilder::BuildPanel(Engine::Component& parent,
     ui::Text* title = kit_.Label(body, {.name = "Title", .anchors = Anchors::Right(), .at = {-235, 110}, .size = {440, 56},
                                         .fontSize = 36, .color = Palette::kGold, .effect = TextEffect::Shadow,
                                         .effectColor = Palette::kLabelShadow});
-    ui::Text* name = kit_.Label(body, {.name = "Game Name", .anchors = Anchors::Right(), .at = {-235, 35}, .size = {440, 84},
-                                       .fontSize = 58, .effect = TextEffect::Outline,
+    ui::Text* name = kit_.Label(body, {.name = "Game Name", .anchors = Anchors::Right(), .at = {-235, 35}, .size = {460, 80},
+                                       .fontSize = 50, .effect = TextEffect::Outline,
                                        .effectColor = Palette::kWaterOutline});
     const WidgetKit::Pressable play = kit_.Button(body, {.name = "Play", .anchors = Anchors::Right(), .at = {-235, -85},
                                                          .size = {300, 110}, .sprite = "button_green.svg"});
