@@ -16,6 +16,8 @@
 #include "SceneParts.h"
 #include "TestFiles.h"
 #include "network/NetworkTestSupport.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/base/Log.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/drawing/RenderTexture.h"
@@ -84,6 +86,7 @@ protected:
     }
     ~CrossPromoTest() override {
         game_.reset();
+        AudioListener::SetMasterVolume(1.0f);
         Downloads::CancelAll();
         Settings::SetFile({});
         std::filesystem::remove_all(folder_);
@@ -410,6 +413,48 @@ TEST_F(CrossPromoTest, TheVideosMemoryStaysBoundedOverAMinuteOfLooping) {
     EXPECT_LE(most, bound);
     EXPECT_GE(player.loops(), 3) << "a 4 s clip started over during the minute";
     EXPECT_GT(player.framesShown(), 200u);
+}
+
+// What the sound device would hear from every stream in the next tenth of a second: its peak.
+int PeakOfTheNextTenthOfASecond() {
+    std::vector<int16_t> buffer(AudioStream::kRate / 10 * 2);
+    AudioStream::MixAll(nullptr, reinterpret_cast<uint8_t*>(buffer.data()), static_cast<int>(buffer.size() * sizeof(int16_t)));
+    int peak = 0;
+    for (const int16_t sample : buffer) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    return peak;
+}
+
+TEST_F(CrossPromoTest, TheVideosSoundFollowsTheMasterVolumeAndMuteAndPausesWithThePanel) {
+    SetPromoList(Line("vid", "Deep Dive", "file:publisher/promo/video/deep_dive.mp4", "com.reeldeep.deepdive") + "\n");
+    CrossPromoPanel* panel = BuildPanel();
+    ASSERT_TRUE(RunUntil([&] { return panel->videoLoaded; }));
+    VideoPlayer& player = *panel->videoPlayer;
+    ASSERT_TRUE(player.hasAudio()) << "the sample clip has a sound track";
+    // A tenth of a second of play at the pace of the real clock, as the device hears it.
+    const auto heard = [&] {
+        for (int frame = 0; frame < 6; ++frame) {
+            game_->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(17));
+        }
+        return PeakOfTheNextTenthOfASecond();
+    };
+    // The clip swells in from silence; past its first second it is well audible.
+    ASSERT_TRUE(RunUntil([&] { return heard() > 1000; }));
+    const int full = heard();
+
+    AudioListener::SetMasterVolume(0.5f);
+    const int half = heard();
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, full * 0.8) << "half the master volume";
+    AudioListener::SetMasterVolume(0.0f);  // the sound switch off, or an ad on screen
+    EXPECT_EQ(heard(), 0);
+    AudioListener::SetMasterVolume(1.0f);
+    EXPECT_GT(heard(), 0);
+
+    panel->gameObject().SetActive(false);
+    EXPECT_EQ(PeakOfTheNextTenthOfASecond(), 0) << "silent while the panel is hidden";
+    panel->gameObject().SetActive(true);
+    EXPECT_GT(heard(), 0);
 }
 
 // ---- The banner -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@ extern "C" {
 #include <chrono>
 #include <cstring>
 
+#include "platform/audio/AudioStream.h"
 #include "platform/network/UrlText.h"
 
 namespace Engine {
@@ -68,6 +69,9 @@ struct VideoDecoder::Impl {
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
+    AVCodecContext* audioCodec = nullptr;
+    int audioStream = -1;
+    std::vector<int16_t> pcm;  // one converted audio frame
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -94,6 +98,7 @@ struct VideoDecoder::Impl {
         if (frame) av_frame_free(&frame);
         if (packet) av_packet_free(&packet);
         if (codec) avcodec_free_context(&codec);
+        if (audioCodec) avcodec_free_context(&audioCodec);
         if (format) avformat_close_input(&format);
         if (io) {
             av_freep(&io->buffer);
@@ -156,13 +161,73 @@ struct VideoDecoder::Impl {
         startPts = video->start_time != AV_NOPTS_VALUE ? video->start_time : 0;
         owner.width_ = parameters->width;
         owner.height_ = parameters->height;
+        if (owner.source_.audio) OpenAudio();
         opening = false;
         return {};
+    }
+
+    // The sound track, when there is one that decodes; the picture plays without it otherwise.
+    void OpenAudio() {
+        const AVCodec* decoder = nullptr;
+        const int found = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
+        if (found < 0 || !decoder) return;
+        audioCodec = avcodec_alloc_context3(decoder);
+        if (!audioCodec || avcodec_parameters_to_context(audioCodec, format->streams[found]->codecpar) < 0 ||
+            avcodec_open2(audioCodec, decoder, nullptr) < 0) {
+            if (audioCodec) avcodec_free_context(&audioCodec);
+            return;
+        }
+        audioStream = found;
+        owner.hasAudio_ = true;
+    }
+
+    // One sample of channel `c` at index `i` of the decoded frame, as a float in -1..1.
+    static float Sample(const AVFrame& f, int c, int i) {
+        const auto format = static_cast<AVSampleFormat>(f.format);
+        const bool planar = av_sample_fmt_is_planar(format);
+        const int channels = f.ch_layout.nb_channels;
+        const uint8_t* data = planar ? f.extended_data[c] : f.extended_data[0];
+        const int at = planar ? i : i * channels + c;
+        switch (av_get_packed_sample_fmt(format)) {
+            case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
+            case AV_SAMPLE_FMT_DBL: return static_cast<float>(reinterpret_cast<const double*>(data)[at]);
+            case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[at] / 32768.0f;
+            case AV_SAMPLE_FMT_S32: return static_cast<float>(reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0);
+            case AV_SAMPLE_FMT_U8: return (data[at] - 128) / 128.0f;
+            default: return 0.0f;
+        }
+    }
+
+    // Converts a decoded audio frame to 16-bit stereo at the device's rate and hands it on.
+    void PassAudio(const AVFrame& f) {
+        const int channels = f.ch_layout.nb_channels;
+        if (channels <= 0 || f.nb_samples <= 0 || f.sample_rate <= 0) return;
+        const double step = static_cast<double>(f.sample_rate) / AudioStream::kRate;
+        const auto frames = static_cast<size_t>(f.nb_samples / step);
+        pcm.resize(frames * 2);
+        for (size_t o = 0; o < frames; ++o) {
+            const int i = std::min(static_cast<int>(o * step), f.nb_samples - 1);
+            const float left = Sample(f, 0, i);
+            const float right = channels > 1 ? Sample(f, 1, i) : left;
+            pcm[o * 2] = static_cast<int16_t>(std::lround(std::clamp(left, -1.0f, 1.0f) * 32767.0f));
+            pcm[o * 2 + 1] = static_cast<int16_t>(std::lround(std::clamp(right, -1.0f, 1.0f) * 32767.0f));
+        }
+        owner.source_.audio->Write(pcm.data(), frames);
+    }
+
+    // Sends an audio packet and passes on what it gives.
+    void DecodeAudio(const AVPacket* packet) {
+        if (avcodec_send_packet(audioCodec, packet) < 0) return;
+        while (avcodec_receive_frame(audioCodec, frame) == 0) {
+            PassAudio(*frame);
+            av_frame_unref(frame);
+        }
     }
 
     bool Rewind() {
         if (av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
         avcodec_flush_buffers(codec);
+        if (audioCodec) avcodec_flush_buffers(audioCodec);
         return true;
     }
 
@@ -311,7 +376,10 @@ void VideoDecoder::Run() {
             draining = true;
             continue;
         }
-        if (impl.packet->stream_index == impl.stream) avcodec_send_packet(impl.codec, impl.packet);
+        if (impl.packet->stream_index == impl.stream)
+            avcodec_send_packet(impl.codec, impl.packet);
+        else if (impl.audioCodec && impl.packet->stream_index == impl.audioStream)
+            impl.DecodeAudio(impl.packet);
         av_packet_unref(impl.packet);
     }
 }

@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class AudioStream;
+
 // One decoded picture of a video, RGBA rows top down, and when it is due.
 struct VideoFrame {
     std::vector<uint8_t> rgba;
@@ -35,6 +37,7 @@ public:
     struct Source {
         std::string url;                           // http(s): streamed by libav
         std::shared_ptr<const std::string> bytes;  // set: decoded from memory; url only names it
+        std::shared_ptr<AudioStream> audio;        // set: the video's sound goes there
     };
 
     static constexpr int kMaxSide = 2048;  // a larger video is refused
@@ -61,6 +64,8 @@ public:
     bool Pop(VideoFrame& frame);
     size_t queued() const;
     size_t queueCapacity() const { return capacity_; }
+    // Whether the video has a sound track that decodes (known once Ready).
+    bool hasAudio() const { return hasAudio_.load(); }
     // Passes started over from the beginning so far.
     int loops() const { return loops_.load(); }
     // Frame bytes held by the queue and its spare buffers.
@@ -77,6 +82,7 @@ private:
     std::atomic<State> state_{State::Opening};
     std::atomic<bool> stop_{false};
     std::atomic<int> loops_{0};
+    std::atomic<bool> hasAudio_{false};
     int width_ = 0;
     int height_ = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/base/Log.h"
 #include "platform/drawing/RenderTexture.h"
 #include "platform/network/Downloads.h"
@@ -36,7 +38,7 @@ void VideoPlayer::Prepare() {
                              std::string(DownloadErrorName(result.error)) + ")");
                 return;
             }
-            player->Open({url, std::make_shared<const std::string>(result.body)});
+            player->Open({url, std::make_shared<const std::string>(result.body), nullptr});
         });
         return;
     }
@@ -45,11 +47,14 @@ void VideoPlayer::Prepare() {
         Log::Warning("VideoPlayer: only http, https and bundled videos play; refused a URL");
         return;
     }
-    Open({url_, nullptr});
+    Open({url_, nullptr, nullptr});
 }
 
 void VideoPlayer::Open(VideoDecoder::Source source) {
     status_ = Status::Preparing;
+    audio_ = std::make_shared<AudioStream>();
+    audio_->SetPaused(true);
+    source.audio = audio_;
     decoder_ = std::make_unique<VideoDecoder>(std::move(source), kQueueFrames, prepareSeconds);
 }
 
@@ -69,13 +74,21 @@ int VideoPlayer::height() const { return decoder_ && decoder_->state() != VideoD
 
 void VideoPlayer::Play() { playing_ = true; }
 
-void VideoPlayer::Pause() { playing_ = false; }
+void VideoPlayer::Pause() {
+    playing_ = false;
+    if (audio_) audio_->SetPaused(true);
+}
+
+void VideoPlayer::OnDisable() {
+    if (audio_) audio_->SetPaused(true);
+}
 
 void VideoPlayer::Stop() {
     playing_ = false;
     download_.Cancel();
     download_ = {};
-    decoder_.reset();
+    decoder_.reset();  // first: its thread writes into the sound
+    audio_.reset();
     status_ = Status::Idle;
     clock_ = 0.0;
     clockStarted_ = false;
@@ -93,6 +106,10 @@ void VideoPlayer::Update() {
     if (decoder_->state() == VideoDecoder::State::Failed && !failureLogged_) {
         failureLogged_ = true;
         Log::Warning("VideoPlayer: " + url_ + ": " + decoder_->error());
+    }
+    if (audio_) {
+        audio_->SetLevel(volume * AudioDevice::MasterVolume());
+        audio_->SetPaused(!playing_ || AudioDevice::paused());
     }
     if (!playing_ || decoder_->state() == VideoDecoder::State::Opening) return;
     double front = 0.0;

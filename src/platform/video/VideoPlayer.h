@@ -11,6 +11,7 @@
 
 namespace Engine {
 
+class AudioStream;
 class RenderTexture;
 
 // Plays a video from a URL into a RenderTexture, over and over.
@@ -21,6 +22,9 @@ class RenderTexture;
 // decoded on a thread of the decoder into a queue of a few frames; each frame the player takes the
 // ones that are due by its clock, on the main thread, and writes the latest into its target. The
 // clock runs on scaled game time while playing, so a paused game (an ad) holds the picture.
+//
+// A sound track plays through an AudioStream at `volume` times the master volume, so the game's
+// mute and an ad's silence reach it; it is silent while the player is paused, stopped or disabled.
 class VideoPlayer : public Component {
 public:
     enum class Status { Idle, Preparing, Prepared, Failed };
@@ -32,6 +36,8 @@ public:
     RenderTexture* targetTexture = nullptr;
     // How long Prepare() may take before it fails (a server that never answers).
     double prepareSeconds = kDefaultPrepareSeconds;
+    // The sound's own volume, 0..1.
+    float volume = 1.0f;
 
     const std::string& url() const { return url_; }
     // Stops what played and forgets it; the next Prepare() opens the new URL.
@@ -50,6 +56,10 @@ public:
     void Stop();
     bool isPlaying() const { return playing_; }
 
+    // The video's sound, while a source is open; nullptr otherwise.
+    const AudioStream* audio() const { return audio_.get(); }
+    bool hasAudio() const { return decoder_ && decoder_->hasAudio(); }
+
     // Frames written into the target so far.
     uint64_t framesShown() const { return framesShown_; }
     // Times the video started over.
@@ -59,6 +69,7 @@ public:
     size_t memoryBytes() const;
 
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -66,6 +77,7 @@ private:
 
     std::string url_;
     Status status_ = Status::Idle;  // Idle, Preparing (download) or Failed before the decoder exists
+    std::shared_ptr<AudioStream> audio_;
     std::unique_ptr<VideoDecoder> decoder_;
     Download download_;
     VideoFrame frame_;
