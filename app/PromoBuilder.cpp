@@ -2,7 +2,6 @@
 
 #include "SceneParts.h"
 #include "cycle/RotatingBar.h"
-#include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/scene/GameObject.h"
@@ -24,8 +23,6 @@ constexpr Color kCard{0.02f, 0.1f, 0.2f, 0.62f};
 constexpr Color kMediaBack{0.0f, 0.05f, 0.12f, 0.8f};
 constexpr Color kMediaMark{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color kBannerBack{0.02f, 0.1f, 0.2f, 0.55f};
-// Above the idle screen, below the payout and its dialogs.
-constexpr int kCrossPromoSortingOrder = 5;
 
 }  // namespace
 
@@ -87,17 +84,12 @@ OruUnified::CrossPromoPanel* PromoBuilder::BuildPanel(Engine::Component& parent,
     return panel;
 }
 
-void PromoBuilder::BuildBannerCanvas() {
-    ui::Canvas* canvas = ui::CreateCanvas(scene_, "Cross Promo Canvas", kCrossPromoSortingOrder);
-    parts_.promoBanner = BuildBanner(*canvas);
-    // The dialogs of the idle screen open over the banner's place; it gives way while they are up.
-    parts_.promoBanner->givesWayTo = {parts_.panel->settingsPanel, parts_.panel->trophyPanel};
-}
-
 // A strip in the sky right of the angler's rod, under the casting bar: a backdrop, a loading mark
 // and the banner picture, which is the button.
 OruUnified::CrossPromoBanner* PromoBuilder::BuildBanner(ui::Canvas& canvas) {
-    ui::Rect* root = ui::CreateElement(scene_, "Cross Promo Banner", canvas, Anchors::TopRight(), {-280, -540}, {540, 150});
+    Engine::Scene& scene = canvas.scene();
+    const WidgetKit kit_(scene);
+    ui::Rect* root = ui::CreateElement(scene, "Cross Promo Banner", canvas, Anchors::TopRight(), {-280, -540}, {540, 150});
     auto* banner = root->gameObject().AddComponent<OruUnified::CrossPromoBanner>();
     ui::Image* back = kit_.Picture(*root, {.name = "Back", .anchors = Anchors::Stretch(), .size = {0, 0},
                                            .color = kBannerBack, .raycastTarget = true});

@@ -25,12 +25,11 @@ public:
 
     // After the idle screen and the upgrade model: the panel hides the ads banner through it.
     void BuildPanel();
-    // The cross-promotion canvas with its banner, shown once at start.
-    void BuildBannerCanvas();
     // A panel under `parent` (an interface element or a canvas), telling `cover` when it is up.
     OruUnified::CrossPromoPanel* BuildPanel(Engine::Component& parent, IPromoCover* cover);
-    // A banner in `canvas` (a canvas of its own: the banner shows and hides it).
-    OruUnified::CrossPromoBanner* BuildBanner(Engine::UI::Canvas& canvas);
+    // The banner in `canvas` (a canvas of its own, which the banner shows and hides), shown once
+    // per run at start: the cross-promotion canvas's content (app/CrossPromoCanvas.cpp).
+    static OruUnified::CrossPromoBanner* BuildBanner(Engine::UI::Canvas& canvas);
 
 private:
     Engine::Scene& scene_;

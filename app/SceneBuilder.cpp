@@ -5,6 +5,7 @@
 #include "AdsBuilder.h"
 #include "InterfaceBuilder.h"
 #include "PromoBuilder.h"
+#include "PublisherBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -47,7 +48,7 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         interface.BuildPayout();
         PromoBuilder promo(scene, parts);
         promo.BuildPanel();
-        promo.BuildBannerCanvas();
+        PublisherBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);
     return parts;

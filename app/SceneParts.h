@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/scene/Object.h"
+
 namespace Engine {
 class Camera;
 class GameObject;
@@ -9,11 +13,15 @@ class Button;
 class Canvas;
 }  // namespace UI
 }  // namespace Engine
+namespace OruUnified {
+class OruUnifiedCreator;
+}  // namespace OruUnified
 class BaitScript;
 class ButtonScript;
 class CatchPayout;
 class CharacterScript;
 class DataManager;
+class DevelopmentMenu;
 class DragScript;
 class FishZoneActivator;
 class MoveScript;
@@ -60,5 +68,12 @@ struct SceneParts {
 
     // The publisher's promotions of its other games.
     OruUnified::CrossPromoPanel* promoPanel = nullptr;
-    OruUnified::CrossPromoBanner* promoBanner = nullptr;
+    // The banner is made with the cross-promotion canvas, which the start-up control instantiates
+    // on its first frame: the slot is empty until then.
+    std::shared_ptr<Engine::Ref<OruUnified::CrossPromoBanner>> promoBanner =
+        std::make_shared<Engine::Ref<OruUnified::CrossPromoBanner>>();
+    // The publisher's services: the creator of the start-up control (which is reached as
+    // OruUnified::OruUnifiedControl::Instance()) and the development menu.
+    OruUnified::OruUnifiedCreator* publisher = nullptr;
+    DevelopmentMenu* devMenu = nullptr;
 };

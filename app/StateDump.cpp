@@ -19,6 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "publisher/CrossPromoBanner.h"
 #include "publisher/CrossPromoPanel.h"
+#include "publisher/OruUnifiedControl.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -57,8 +58,14 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
     const PromoGameInfo* promoted = parts.promoPanel ? parts.promoPanel->shownGame() : nullptr;
-    const std::string banner = parts.promoBanner ? parts.promoBanner->shownBundle() : std::string();
+    const OruUnified::CrossPromoBanner* promoBanner = parts.promoBanner ? parts.promoBanner->Get() : nullptr;
+    const std::string banner = promoBanner ? promoBanner->shownBundle() : std::string();
     state["promo"] = {{"panel", promoted ? nlohmann::json(promoted->gameName) : nlohmann::json(nullptr)},
                       {"banner", banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner)}};
+    // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
+    // check reached the publisher's server.
+    state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
+    state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
+                      OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
     return state.dump();
 }

@@ -89,6 +89,7 @@ void OruAdsManager::InitAdsSDK() {
         InitializeRewarded();
     };
     sdk->SetSdkKey(sdkKey_);
+    sdk->SetHasUserConsent(personalisedAds_);
     sdk->Initialize();
 }
 
@@ -193,6 +194,11 @@ void OruAdsManager::CreateBanner() {
     sdk->CreateBanner(maxBannerId, maxBannerType);
     sdk->ShowBanner(maxBannerId);
     ++bannersShown;
+}
+
+void OruAdsManager::SetUserConsent(bool personalised) {
+    personalisedAds_ = personalised;
+    if (sdk) sdk->SetHasUserConsent(personalised);
 }
 
 void OruAdsManager::HideBanner() {

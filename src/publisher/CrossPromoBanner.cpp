@@ -40,7 +40,7 @@ void CrossPromoBanner::LateUpdate() {
     auto* rect = canvas ? canvas->GetComponent<Engine::UI::Rect>() : nullptr;
     if (!rect) return;
     const bool covered = std::any_of(givesWayTo.begin(), givesWayTo.end(),
-                                     [](const Engine::GameObject* panel) { return panel && panel->activeInHierarchy(); });
+                                     [](const Engine::Ref<Engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); });
     rect->SetAlpha(covered ? 0.0f : 1.0f);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Wiring.h"
 
 namespace Engine {
@@ -47,7 +48,7 @@ public:
     Engine::UI::Image* backImage = nullptr;
     Engine::GameObject* loadingAnimation = nullptr;
     // Panels that open over the banner's place: while one is up the banner is faded out and takes no tap.
-    std::vector<Engine::GameObject*> givesWayTo;
+    std::vector<Engine::Ref<Engine::GameObject>> givesWayTo;
 
     std::string bannerAppURL;
     bool loadStarted = false;

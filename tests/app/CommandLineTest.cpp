@@ -9,7 +9,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     CommandLine cli;
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "120", "--seed=18446744073709551615", "--dev",
                                             "--data-dir", "/tmp/x", "--screenshot=a.png", "--lang", "Russian",
-                                            "--input", "play.txt", "--clock-offset=-180", "--offline"},
+                                            "--input", "play.txt", "--clock-offset=-180", "--offline",
+                                            "--consent", "decline"},
                                            cli);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(cli.headless);
@@ -22,6 +23,10 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(cli.inputFile, "play.txt");
     EXPECT_EQ(cli.clockOffset, -180);
     EXPECT_TRUE(cli.offline);
+    EXPECT_EQ(cli.consent, 0);
+    CommandLine agreed;
+    ASSERT_TRUE(ParseCommandLine({"--consent=agree"}, agreed).ok);
+    EXPECT_EQ(agreed.consent, 1);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotUse) {
@@ -29,6 +34,7 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
         {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "99999999999999999999"}, {"--seed", ""},
         {"--data-dir", ""}, {"--screenshot", ".png"}, {"--dev=1"}, {"-x"}, {"headless"},
         {"--clock-offset", "1.5"}, {"--clock-offset", "99999999999"}, {"--offline=yes"},
+        {"--consent", "yes"}, {"--consent", ""}, {"--consent"}, {"--consent", "Agree"},
     };
     for (const auto& args : bad) {
         CommandLine cli;

@@ -72,7 +72,8 @@ TEST_F(PromoInTheGameTest, ThePromotedVideoPlaysOnTheIdleScreen) {
 
 TEST_F(PromoInTheGameTest, TheBannerShowsOnceAtStartAndATapOpensItsStorePage) {
     GameScene s;
-    OruUnified::CrossPromoBanner& banner = *s.parts.promoBanner;
+    ASSERT_TRUE(s.RunUntil([&] { return s.parts.promoBanner->Get() != nullptr; }, 20.0));
+    OruUnified::CrossPromoBanner& banner = **s.parts.promoBanner;
     ASSERT_TRUE(s.RunUntil([&] { return banner.loadFinihsed; }, 20.0));
     const std::string bundle = banner.shownBundle();
     EXPECT_NE(bundle, "");
@@ -87,7 +88,8 @@ TEST_F(PromoInTheGameTest, TheBannerShowsOnceAtStartAndATapOpensItsStorePage) {
 
 TEST_F(PromoInTheGameTest, TheBannerGivesWayToTheSettingsDialog) {
     GameScene s;
-    OruUnified::CrossPromoBanner& banner = *s.parts.promoBanner;
+    ASSERT_TRUE(s.RunUntil([&] { return s.parts.promoBanner->Get() != nullptr; }, 20.0));
+    OruUnified::CrossPromoBanner& banner = **s.parts.promoBanner;
     ASSERT_TRUE(s.RunUntil([&] { return banner.loadFinihsed; }, 20.0));
     ASSERT_TRUE(s.Click(*s.panel().btnOpenSettings));
     ASSERT_FALSE(s.Click(*banner.uiBannerImg)) << "the dialog is over it";

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/drawing/ComposedCopies.h"
 #include "platform/drawing/Sprite.h"
+#include "platform/drawing/TextureCoverage.h"
 
 struct SDL_FPoint;
 struct SDL_FRect;
@@ -93,7 +95,9 @@ public:
     void Forget(SDL_Texture* texture);
     // One texture copied to several unturned places in order, each with its own tint (a text line's
     // shadow or outline copies and the line itself). An accelerated renderer gets them as one draw
-    // call; the software renderer, which samples geometry without filtering, copies them one by one.
+    // call, or once they stay the same from frame to frame as one copy of them flattened
+    // (ComposedCopies); the software renderer, which samples geometry without filtering, copies them
+    // one by one.
     void CopyMany(SDL_Texture* texture, const SDL_FRect* targets, const Color* colors, int count);
     // Coloured triangles in output pixels in an SDL_BlendMode, skipped when their bounds miss the output.
     void Shape(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int blendMode);
@@ -132,6 +136,10 @@ private:
     // The output, cut to the clip rectangle when one is set.
     Box Bounds() const;
     void Log(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+    // An accelerated renderer draws a sprite's image over only the parts its coverage holds (as
+    // textured geometry of the same mapping); false when the texture has none worth using.
+    bool CopyCovered(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, float clockwise,
+                     const SDL_FPoint& center, int flip);
     // A software renderer scales a copy anew in every frame; a copy asked for at the same size in
     // two frames running gets a texture of that size, so later frames blend it unscaled.
     SDL_Texture* Prescaled(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
@@ -146,6 +154,8 @@ private:
     Vec2 viewHalfExtent_;
     float pixelsPerUnit_ = 1.0f;
     std::unordered_map<uint64_t, CachedTexture> textures_;
+    // Sprite textures whose images are clear enough to be worth drawing in parts (accelerated only).
+    std::unordered_map<SDL_Texture*, TextureCoverage> coverage_;
     struct PrescaledKey {
         SDL_Texture* texture;
         int x, y, w, h, width, height;
@@ -160,11 +170,26 @@ private:
     };
     std::unordered_map<PrescaledKey, PrescaledTexture, PrescaledHash> prescaled_;
     bool software_ = false;
+    // Output pixels are the renderer's own pixels (no render scale, no logical size) this frame.
+    bool unscaled_ = true;
+    ComposedCopies composed_;
     DrawStats stats_;
     bool plain_ = false;
     std::vector<DrawnCopy>* log_ = nullptr;
     std::vector<SDL_Vertex> vertices_;  // kept between gradients so that drawing does not allocate
     std::vector<int> indices_;
+    // A gradient's shape while it is cut to what shows and into bands; `edge` fades it out along its
+    // softened edges.
+    struct ShapePoint {
+        Vec2 p;
+        float edge;
+    };
+    std::vector<ShapePoint> polygon_;
+    std::vector<ShapePoint> band_;
+    std::vector<ShapePoint> clipped_;
+    std::vector<Vec2> corners_;
+    std::vector<Vec2> inner_;
+    std::vector<Vec2> outer_;
 };
 
 }  // namespace Engine
