@@ -1,6 +1,9 @@
 #include "PromoBuilder.h"
 
+#include <limits>
+
 #include "SceneParts.h"
+#include "platform/base/Random.h"
 #include "cycle/RotatingBar.h"
 #include "economy/DataManager.h"
 #include "platform/device/PublisherSettings.h"
@@ -10,6 +13,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "publisher/CrossPromoBanner.h"
 #include "publisher/CrossPromoPanel.h"
+#include "publisher/PromoLists.h"
 
 namespace {
 
@@ -30,6 +34,8 @@ PromoBuilder::PromoBuilder(Engine::Scene& scene, SceneParts& parts) : scene_(sce
 
 // The panel in the promo slot of the idle screen, which hides it during a cast.
 void PromoBuilder::BuildPanel() {
+    // One draw while the scene is built, in its fixed order, so a replay of the same seed picks the same.
+    PromoLists::SeedPicks(static_cast<uint64_t>(Engine::Random::Range(0, std::numeric_limits<int>::max())));
     // Under the idle screen, so that the dialogs opened from it cover the panel.
     OruUnified::CrossPromoPanel* panel = BuildPanel(*parts_.idleScreen->GetComponent<ui::Rect>(), parts_.data);
     parts_.bar->panelPromo = &panel->gameObject();

@@ -361,6 +361,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are no news for a build
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "picture" && argc == 6) {
         int width = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/device/PictureDecoder.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/device/Reachability.h"
@@ -98,7 +97,7 @@ Routine CrossPromoBanner::ShowBanner() {
 
     Init(list.body);
     if (tempBase.empty()) co_return;
-    const CrossGame game = tempBase[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(tempBase.size())))];
+    const CrossGame game = tempBase[static_cast<size_t>(PromoLists::Pick(static_cast<int>(tempBase.size())))];
     const Engine::DownloadResult bytes = co_await Engine::Downloads::Bytes(game.img);
     if (!bytes.ok) co_return;
     const Engine::PictureDecoder::Picture picture = Engine::PictureDecoder::Decode(bytes.body, game.img);

@@ -1,7 +1,6 @@
 #include "publisher/CrossPromoPanel.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/device/PictureDecoder.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/device/UrlOpener.h"
@@ -82,7 +81,7 @@ Routine CrossPromoPanel::LoadAllPromoInfo(std::string bannerUrl, std::function<v
 
 void CrossPromoPanel::LoadNextBanner() {
     if (allPromoGameInfo.empty()) return;
-    const int index = Engine::Random::Range(0, static_cast<int>(allPromoGameInfo.size()));
+    const int index = PromoLists::Pick(static_cast<int>(allPromoGameInfo.size()));
     StartRoutine(LoadPromo(allPromoGameInfo[static_cast<size_t>(index)]));
 }
 

@@ -1,12 +1,18 @@
 #include "publisher/PromoLists.h"
 
 #include <algorithm>
+#include <random>
 
 #include "platform/base/Log.h"
 #include "platform/network/FileUrl.h"
 #include "platform/network/UrlText.h"
 
 namespace {
+
+std::mt19937_64& Picks() {
+    static std::mt19937_64 generator(0x5eedu);
+    return generator;
+}
 
 bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -143,6 +149,13 @@ std::string PromoLists::FormatUrl(std::string_view format, std::string_view publ
     }
     return url;
 }
+
+int PromoLists::Pick(int count) {
+    if (count <= 1) return 0;
+    return std::uniform_int_distribution<int>(0, count - 1)(Picks());
+}
+
+void PromoLists::SeedPicks(uint64_t seed) { Picks().seed(seed); }
 
 std::string PromoLists::Loggable(std::string_view text) {
     std::string kept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     static std::string UrlEncode(std::string_view text);
     // `format` with every "{0}" replaced by `publisher` and every "{1}" by `platform`.
     static std::string FormatUrl(std::string_view format, std::string_view publisher, std::string_view platform);
+    // An index from 0 to count - 1 for a widget's pick. Picks have a generator of their own, seeded
+    // from the game's when the scene is built: they happen when a download ends, and drawing from
+    // the game's generator then would make the fish of a replay depend on the network's timing.
+    static int Pick(int count);
+    static void SeedPicks(uint64_t seed);
+
     // What the log may show of a line from a server: control characters dropped, cut to kMaxLoggedLine bytes.
     static std::string Loggable(std::string_view text);
 };

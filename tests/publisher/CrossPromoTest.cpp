@@ -19,6 +19,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/drawing/RenderTexture.h"
 #include "platform/network/Downloads.h"
@@ -350,6 +351,22 @@ TEST_F(CrossPromoTest, ABundleIdentifierOfOnePieceAsksForNothing) {
     EXPECT_EQ(bannerRequests(), 0);
     EXPECT_FALSE(Shows(*panel));
     EXPECT_FALSE(CanvasOn(*banner));
+}
+
+TEST_F(CrossPromoTest, APickLeavesTheGamesRandomDrawsAlone) {
+    // A pick happens when a download ends; the fish of a replay must not depend on when that is.
+    std::string list;
+    for (const char* name : {"One", "Two", "Three", "Four"})
+        list += Line("txt", name, "none", (std::string("com.studio.") + name).c_str()) + "\n";
+    SetPromoList(list);
+    SetBannerList(server_.Url("/banner.png") + ";com.studio.one\n" + server_.Url("/banner.png") + ";com.studio.two\n");
+    Random::InitState(7);
+    const int untouched = Random::Range(0, 1 << 30);
+    Random::InitState(7);
+    CrossPromoPanel* panel = BuildPanel();
+    CrossPromoBanner* banner = BuildBanner();
+    ASSERT_TRUE(RunUntil([&] { return Shows(*panel) && banner->loadFinihsed; }));
+    EXPECT_EQ(Random::Range(0, 1 << 30), untouched);
 }
 
 // ---- The video --------------------------------------------------------------------------------

@@ -106,12 +106,13 @@ TEST_F(PromoInTheGameTest, TheStateDumpNamesThePromotions) {
     ASSERT_TRUE(state.contains("promo"));
     EXPECT_TRUE(state["promo"]["panel"].is_string()) << state["promo"];
     EXPECT_TRUE(state["promo"]["banner"].is_string()) << state["promo"];
-    const ProcessResult early =
-        RunProcess(REELDEEP_BINARY, {"--data-dir", (folder / "data").string(), "--headless", "--frames", "1", "--dump-state"});
+    // Offline nothing loads, so nothing shows.
+    const ProcessResult offline = RunProcess(
+        REELDEEP_BINARY, {"--data-dir", (folder / "data").string(), "--headless", "--frames", "120", "--offline", "--dump-state"});
     std::filesystem::remove_all(folder);
-    const auto before = nlohmann::json::parse(early.out);
-    EXPECT_TRUE(before["promo"]["panel"].is_null());
-    EXPECT_TRUE(before["promo"]["banner"].is_null());
+    const auto none = nlohmann::json::parse(offline.out);
+    EXPECT_TRUE(none["promo"]["panel"].is_null()) << none["promo"];
+    EXPECT_TRUE(none["promo"]["banner"].is_null()) << none["promo"];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 #include "platform/audio/AudioStream.h"
 #include "platform/network/UrlText.h"
@@ -254,6 +255,10 @@ bool VideoDecoder::IsStreamUrl(const std::string& url) {
 
 VideoDecoder::VideoDecoder(Source source, size_t queueCapacity, double openSeconds)
     : source_(std::move(source)), capacity_(std::max<size_t>(queueCapacity, 1)), openSeconds_(openSeconds) {
+    // libav's own messages would go straight to stderr from the decoding thread, with whatever a
+    // server put in its stream; the player logs why a video failed instead.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     thread_ = std::thread([this] { Run(); });
 }
 
