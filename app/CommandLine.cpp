@@ -56,7 +56,7 @@ const std::map<std::string, Option>& Options() {
                               o.screenshot = v;
                               return std::string();
                           }}},
-        {"--input", {true, "FILE", "replay timed input from FILE (see README: T tap X Y, T drag X1 Y1 X2 Y2 D, T key NAME)",
+        {"--input", {true, "FILE", "replay timed input from FILE (see README: T tap X Y, T drag X1 Y1 X2 Y2 D, T key NAME, T wheel X Y N)",
                      [](const std::string& v, CommandLine& o) {
                          if (v.empty()) return std::string("expects a file");
                          o.inputFile = v;

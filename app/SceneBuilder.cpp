@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "AdsBuilder.h"
+#include "EffectsBuilder.h"
 #include "InterfaceBuilder.h"
 #include "PromoBuilder.h"
 #include "PublisherBuilder.h"
+#include "TrophyBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -49,6 +51,9 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         PromoBuilder promo(scene, parts);
         promo.BuildPanel();
         PublisherBuilder::Build(scene, parts);
+        // Last, so that what they make draws its random numbers after those of the first frame's fish.
+        TrophyBuilder(scene, parts).Build(fish);
+        EffectsBuilder(scene, parts).Build();
     }
     Engine::Wiring::Check(scene);
     return parts;

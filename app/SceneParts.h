@@ -11,6 +11,7 @@ class LocalAdsSdk;
 namespace UI {
 class Button;
 class Canvas;
+class Rect;
 }  // namespace UI
 }  // namespace Engine
 namespace OruUnified {
@@ -29,6 +30,7 @@ class OfflineEarningTimer;
 class OruAdsManager;
 class RotatingBar;
 class Skies;
+class TrophyController;
 class Wallet;
 namespace OruUnified {
 class CrossPromoBanner;
@@ -61,6 +63,8 @@ struct SceneParts {
     ButtonScript* panel = nullptr;
     CatchPayout* payout = nullptr;
     OfflineEarningTimer* offline = nullptr;
+    Engine::UI::Rect* trophyBook = nullptr;  // the trophy dialog's panel, where the book's pages go
+    TrophyController* trophies = nullptr;
 
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;

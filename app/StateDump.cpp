@@ -6,10 +6,12 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
+#include "cycle/Skies.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -67,5 +69,10 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
     state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
                       OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
+    const TrophyController& book = *parts.trophies;
+    state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
+                         {"collected", book.CountRecorded(TrophyController::kClaimed)},
+                         {"total", book.trophyConfig.fishList.size()}};
+    state["sky"] = parts.skies->currentSky;
     return state.dump();
 }

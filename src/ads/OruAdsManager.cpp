@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -153,7 +154,7 @@ void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnComp
         Run(rewardCompleted);
         ClearRewardEvents();
         ++rewardedShown;
-        ShowFakeAd("Rewarded Video Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyRewardedPlaceholder));
         return;
     }
     if (IsAvailableRewarded()) {
@@ -173,7 +174,7 @@ void OruAdsManager::ShowInterstitial(Callback completed, Callback clicked) {
         Run(completed);
         ClearInterstitialEvents();
         ++interstitialsShown;
-        ShowFakeAd("Interstitial Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyInterstitialPlaceholder));
         return;
     }
     if (IsAvailableInterstitial()) {

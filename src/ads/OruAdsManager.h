@@ -45,6 +45,9 @@ public:
     Engine::GameObject* adCanvasGO = nullptr;
     Engine::UI::Button* fakeAdevertButton = nullptr;
     Engine::UI::Text* fakeAdevertText = nullptr;
+    // The localization keys of the placeholder's message, per kind of ad.
+    std::string keyRewardedPlaceholder = "AD_REWARDED";
+    std::string keyInterstitialPlaceholder = "AD_INTERSTITIAL";
 
     Callback rewardComplited;
     Callback rewardUnComplited;

@@ -83,6 +83,21 @@ TEST(InputScriptTest, AMalformedLineIsNamedByItsNumber) {
     }
 }
 
+TEST(InputScriptTest, AWheelTurnIsOneEventWhereTheMouseIs) {
+    const InputScriptResult r = ParseInputScript("2 wheel 540 960 -3\n2.5 wheel 0 0 1.5\n", 540, 960);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[0].kind, Engine::ScriptedInput::Kind::Wheel);
+    EXPECT_FLOAT_EQ(r.events[0].notches, -3.0f);
+    EXPECT_FLOAT_EQ(r.events[0].position.x, 270.0f);
+    EXPECT_FLOAT_EQ(r.events[1].notches, 1.5f);
+    for (const char* bad : {"1 wheel 1 2\n", "1 wheel 1 2 101\n", "1 wheel 1 2 nan\n", "1 wheel 1e9 2 1\n", "1 wheel 1 2 3 4\n"}) {
+        const InputScriptResult refused = ParseInputScript(bad, 540, 960);
+        EXPECT_FALSE(refused.ok) << bad;
+        EXPECT_EQ(refused.error.rfind("line 1", 0), 0u) << refused.error;
+    }
+}
+
 // A drag is replayed as one move a frame, so what a script asks for is memory: it may ask for a
 // day of play, no more.
 TEST(InputScriptTest, AScriptMayAskForAtMostADayOfPlay) {

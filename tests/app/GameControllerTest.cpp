@@ -86,9 +86,11 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     runtime->Frame();
     EXPECT_FLOAT_EQ(bait.position().x, still) << "a centred stick";
 
+    // Fish hooked on the way up rumble too: one vibration is one rumble more.
+    const int rumblesBefore = rumbles;
     Device::Vibrate();
     runtime->Frame();
-    EXPECT_EQ(rumbles, 1);
+    EXPECT_EQ(rumbles, rumblesBefore + 1);
 
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
     SDL_JoystickClose(joystick);

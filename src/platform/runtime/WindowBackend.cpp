@@ -126,6 +126,16 @@ public:
                     mouseHeld_ = false;
                     Input::PointerUp(0, FromWindow(event.button.x, event.button.y));
                     break;
+                case SDL_MOUSEWHEEL: {
+                    if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                          : event.wheel.preciseY;
+                    int x = 0;
+                    int y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    Input::MouseWheel(notches, FromWindow(x, y));
+                    break;
+                }
                 case SDL_FINGERDOWN: Input::PointerDown(FingerPointer(event.tfinger, true), FingerPosition(event.tfinger)); break;
                 case SDL_FINGERMOTION:
                     if (int id = FingerPointer(event.tfinger, false); id > 0) Input::PointerMove(id, FingerPosition(event.tfinger));
