@@ -384,11 +384,18 @@ TEST_F(CrossPromoTest, ARealVideoPlaysIntoThePanelsTextureFromTheBundleAndFromAS
         EXPECT_EQ(texture->width(), 480);
         EXPECT_EQ(texture->height(), 272);
         ASSERT_TRUE(RunUntil([&] { return texture->version() >= 10; }));
-        // The clip is water: the middle of the picture is blue, not the texture's first black.
+        // The clip is water (a fish swims across it): on the whole the picture is blue, not the
+        // texture's first black.
         const std::vector<uint8_t>& pixels = texture->pixels();
-        const size_t middle = (static_cast<size_t>(136) * 480 + 240) * 4;
-        EXPECT_GT(pixels[middle + 2], pixels[middle + 0]);
-        EXPECT_GT(pixels[middle + 2], 60);
+        double red = 0.0;
+        double blue = 0.0;
+        for (size_t at = 0; at < pixels.size(); at += 4) {
+            red += pixels[at];
+            blue += pixels[at + 2];
+        }
+        const double count = static_cast<double>(pixels.size() / 4);
+        EXPECT_GT(blue / count, red / count + 20.0);
+        EXPECT_GT(blue / count, 60.0);
         scene().Destroy(&panel->gameObject());
         game_->Frames(1);
     }
