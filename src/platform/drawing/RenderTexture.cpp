@@ -17,7 +17,10 @@ RenderTexture::RenderTexture(int width, int height)
 }
 
 RenderTexture::~RenderTexture() {
-    if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+    if (!texture_) return;
+    // The renderer may keep what it drew with the texture (a kept frame, a prescaled copy).
+    if (context_) context_->Forget(static_cast<SDL_Texture*>(texture_));
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
 }
 
 void RenderTexture::Upload(const uint8_t* rgba, size_t stride) {
