@@ -3,6 +3,9 @@
 #include <string>
 
 #include "CrossPromoCanvas.h"
+#include "economy/OfflineEarningTimer.h"
+#include "economy/CatchPayout.h"
+#include "economy/ButtonScript.h"
 #include "SceneParts.h"
 #include "WidgetKit.h"
 #include "ads/OruAdsManager.h"
@@ -152,11 +155,22 @@ void BuildNoInternetPopup(GameObject& root) {
 void PublisherBuilder::RegisterTemplates() {
     Engine::Templates::Register(kConsentPopupTemplate, BuildConsentPopup);
     Engine::Templates::Register(kNoInternetPopupTemplate, BuildNoInternetPopup);
-    Engine::Templates::Register(kCrossPromoCanvasTemplate, BuildCrossPromoCanvas);
+}
+
+void PublisherBuilder::RegisterCrossPromoCanvas(const SceneParts& parts) {
+    // The dialogs of the idle screen and of the payout open over the banner's place in the sky.
+    CrossPromoContent content;
+    for (Engine::GameObject* panel : {parts.panel->settingsPanel, parts.panel->trophyPanel,
+                                      parts.payout->collectCatchBar, parts.offline->offLineBar})
+        content.givesWayTo.emplace_back(panel);
+    content.banner = parts.promoBanner;
+    Engine::Templates::Register(kCrossPromoCanvasTemplate,
+                                [content](Engine::GameObject& root) { BuildCrossPromoCanvas(root, content); });
 }
 
 void PublisherBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     RegisterTemplates();
+    RegisterCrossPromoCanvas(parts);
     auto* creator = scene.CreateObject("OruUnifiedCreator")->AddComponent<OruUnified::OruUnifiedCreator>();
     creator->checkInternetConnection = true;
     creator->requestGDPR = true;

@@ -5,6 +5,7 @@
 #include "AdsBuilder.h"
 #include "EffectsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PromoBuilder.h"
 #include "PublisherBuilder.h"
 #include "TrophyBuilder.h"
 #include "ServicesBuilder.h"
@@ -48,6 +49,8 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PromoBuilder promo(scene, parts);
+        promo.BuildPanel();
         PublisherBuilder::Build(scene, parts);
         // Last, so that what they make draws its random numbers after those of the first frame's fish.
         TrophyBuilder(scene, parts).Build(fish);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/scene/Object.h"
+
 namespace Engine {
 class Camera;
 class GameObject;
@@ -36,6 +40,10 @@ class FacebookManager;
 namespace Oru::Utilites {
 class OruSocialButtons;
 }  // namespace Oru::Utilites
+namespace OruUnified {
+class CrossPromoBanner;
+class CrossPromoPanel;
+}  // namespace OruUnified
 
 // What BuildMainScene made: the components the game's rules live in, as the builder wires them into
 // each other, and as the state dump, the tests and the benchmarks reach them. The scene owns them
@@ -70,6 +78,12 @@ struct SceneParts {
     Engine::LocalAdsSdk* adsSdk = nullptr;
     OruAdsManager* ads = nullptr;
 
+    // The publisher's promotions of its other games.
+    OruUnified::CrossPromoPanel* promoPanel = nullptr;
+    // The banner is made with the cross-promotion canvas, which the start-up control instantiates
+    // on its first frame: the slot is empty until then.
+    std::shared_ptr<Engine::Ref<OruUnified::CrossPromoBanner>> promoBanner =
+        std::make_shared<Engine::Ref<OruUnified::CrossPromoBanner>>();
     // The publisher's services: the creator of the start-up control (which is reached as
     // OruUnified::OruUnifiedControl::Instance()) and the development menu.
     OruUnified::OruUnifiedCreator* publisher = nullptr;

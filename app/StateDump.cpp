@@ -19,6 +19,8 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/CrossPromoBanner.h"
+#include "publisher/CrossPromoPanel.h"
 #include "publisher/OruUnifiedControl.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/RateUsDialog.h"
@@ -59,6 +61,11 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    const PromoGameInfo* promoted = parts.promoPanel ? parts.promoPanel->shownGame() : nullptr;
+    const OruUnified::CrossPromoBanner* promoBanner = parts.promoBanner ? parts.promoBanner->Get() : nullptr;
+    const std::string banner = promoBanner ? promoBanner->shownBundle() : std::string();
+    state["promo"] = {{"panel", promoted ? nlohmann::json(promoted->gameName) : nlohmann::json(nullptr)},
+                      {"banner", banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner)}};
     // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
     // check reached the publisher's server.
     state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
