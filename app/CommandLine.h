@@ -34,6 +34,7 @@ struct CommandLine {
     double sessionSeconds = 0.0;
     double awaySeconds = 0.0;
     std::vector<std::string> reports;  // FILE.csv, FILE.png
+    std::optional<int> consent;        // 1 agree, 0 decline: the consent answer stored before the start
 };
 
 struct ParseResult {

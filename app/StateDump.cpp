@@ -6,10 +6,12 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
+#include "cycle/Skies.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -17,6 +19,11 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/CrossPromoBanner.h"
+#include "publisher/CrossPromoPanel.h"
+#include "publisher/OruUnifiedControl.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/RateUsDialog.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -54,5 +61,25 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    const PromoGameInfo* promoted = parts.promoPanel ? parts.promoPanel->shownGame() : nullptr;
+    const OruUnified::CrossPromoBanner* promoBanner = parts.promoBanner ? parts.promoBanner->Get() : nullptr;
+    const std::string banner = promoBanner ? promoBanner->shownBundle() : std::string();
+    state["promo"] = {{"panel", promoted ? nlohmann::json(promoted->gameName) : nlohmann::json(nullptr)},
+                      {"banner", banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner)}};
+    // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
+    // check reached the publisher's server.
+    state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
+    state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
+                      OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
+    const TrophyController& book = *parts.trophies;
+    state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
+                         {"collected", book.CountRecorded(TrophyController::kClaimed)},
+                         {"total", book.trophyConfig.fishList.size()}};
+    state["sky"] = parts.skies->currentSky;
+    nlohmann::json scheduled = nlohmann::json::array();
+    for (const Engine::ScheduledNotification& waiting : parts.notifications->Scheduled())
+        scheduled.push_back({{"id", waiting.id}, {"due", waiting.due}});
+    state["notifications"] = scheduled;
+    state["rate_us"] = Engine::RateUsDialog::answered() ? 1 : 0;
     return state.dump();
 }

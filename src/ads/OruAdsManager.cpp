@@ -6,11 +6,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/PauseArbiter.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -18,6 +20,8 @@ namespace {
 constexpr float kReloadDelay = Tuning::Ads::kReloadDelay;
 constexpr float kBannerDelay = Tuning::Ads::kBannerDelay;
 constexpr size_t kSdkKeyLength = 86;
+// The manager's hold on game time while an ad is on screen.
+constexpr const char* kAdHold = "ad";
 
 void Run(const OruAdsManager::Callback& callback) {
     if (callback) callback();
@@ -89,6 +93,7 @@ void OruAdsManager::InitAdsSDK() {
         InitializeRewarded();
     };
     sdk->SetSdkKey(sdkKey_);
+    sdk->SetHasUserConsent(personalisedAds_);
     sdk->Initialize();
 }
 
@@ -136,12 +141,12 @@ bool OruAdsManager::IsAvailableInterstitialAds() const { return sdk && sdk->IsIn
 
 void OruAdsManager::PauseAndMute() {
     AudioListener::SetMasterVolume(0.0f);
-    Time::SetTimeScale(0.0f);
+    Engine::PauseArbiter::Hold(kAdHold);
 }
 
 void OruAdsManager::Resume() {
     AudioListener::SetMasterVolume(1.0f);
-    Time::SetTimeScale(1.0f);
+    Engine::PauseArbiter::Release(kAdHold);
 }
 
 void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnCompleted, Callback clicked) {
@@ -152,7 +157,7 @@ void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnComp
         Run(rewardCompleted);
         ClearRewardEvents();
         ++rewardedShown;
-        ShowFakeAd("Rewarded Video Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyRewardedPlaceholder));
         return;
     }
     if (IsAvailableRewarded()) {
@@ -172,7 +177,7 @@ void OruAdsManager::ShowInterstitial(Callback completed, Callback clicked) {
         Run(completed);
         ClearInterstitialEvents();
         ++interstitialsShown;
-        ShowFakeAd("Interstitial Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyInterstitialPlaceholder));
         return;
     }
     if (IsAvailableInterstitial()) {
@@ -193,6 +198,11 @@ void OruAdsManager::CreateBanner() {
     sdk->CreateBanner(maxBannerId, maxBannerType);
     sdk->ShowBanner(maxBannerId);
     ++bannersShown;
+}
+
+void OruAdsManager::SetUserConsent(bool personalised) {
+    personalisedAds_ = personalised;
+    if (sdk) sdk->SetHasUserConsent(personalised);
 }
 
 void OruAdsManager::HideBanner() {

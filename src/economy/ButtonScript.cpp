@@ -7,13 +7,17 @@
 #include "core/Tuning.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/device/LanguageRules.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/RateUsDialog.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
@@ -58,12 +62,14 @@ void ButtonScript::DeclareLinks(Wiring& wiring) const {
         wiring.Need(name + " ad marker", this->*upgrade.adMarker);
     }
     wiring.Need("trophyPanel", trophyPanel);
+    wiring.Need("trophyBook", trophyBook);
     wiring.Need("settingsPanel", settingsPanel);
     wiring.Need("btnOpenTrophy", btnOpenTrophy);
     wiring.Need("btnCloseTrophy", btnCloseTrophy);
     wiring.Need("btnOpenSettings", btnOpenSettings);
     wiring.Need("btnCloseSettings", btnCloseSettings);
     wiring.Need("rateUsBtn", rateUsBtn);
+    wiring.Need("rateUs", rateUs);
     wiring.Need("muteButton", muteButton);
     wiring.Need("muteBtnImg", muteBtnImg);
     wiring.Need("btnCheat", btnCheat);
@@ -95,6 +101,11 @@ void ButtonScript::Start() {
 }
 
 void ButtonScript::LateUpdate() {
+    // The labels Init wrote are English whatever the language; the panel is never drawn with them.
+    if (!refreshedOnShow_) {
+        refreshedOnShow_ = true;
+        CheckUpgradeButtons();
+    }
     if (disabledSprite.path().empty()) return;
     for (const Look& look : looks_)
         if (auto* image = look.button->GetComponent<UI::Image>())
@@ -113,8 +124,11 @@ void ButtonScript::OnDestroy() { moneyViewer.Detach(); }
 void ButtonScript::OnEnable() {
     DataManager* data = DataManager::Instance();
     if (data->CheckForBuyAnyUpgrade() && !data->IsUpgradeTutorPassed() && !data->AnyUpgradesGained()) {
-        // The hint is not built yet; the flag is kept all the same.
-        if (upgradeTutor) upgradeTutor->SetActive(true);
+        if (upgradeTutor) {
+            // The hint points at a button that can be pressed: the buttons show the balance first.
+            if (started_) CheckUpgradeButtons();
+            upgradeTutor->SetActive(true);
+        }
         data->IsUpgradeTutorPassed(true);
     }
 }
@@ -124,6 +138,8 @@ void ButtonScript::OnDisable() {
     // which disables everything as it is, is not one.
     if (!started_ || gameObject().activeSelf()) return;
     DataManager::Instance()->panelPromoShowed(false);
+    // The hint is shown once: a cast ends it as a tap on an upgrade does.
+    if (upgradeTutor) upgradeTutor->SetActive(false);
 }
 
 void ButtonScript::Init() {
@@ -156,13 +172,14 @@ void ButtonScript::CheckUpgradeButtons() {
         bool& offered = this->*upgrade.offered;
         const int level = data->Level(upgrade);
         const int cost = data->Price(upgrade);
-        const bool hasUnit = std::string_view(upgrade.label).find("{1}") != std::string_view::npos;
-        const std::string unit = hasUnit ? localization->GetTextByKey(keyFishes) : "";
+        const int gain = data->NextGain(upgrade);
+        const std::string unit = upgrade.unitKey ? localization->GetTextByKeyAsWritten(upgrade.unitKey)
+                                                 : localization->GetPluralTextByKey(keyFishes, gain);
         marker->SetActive(false);
         price->gameObject().SetActive(true);
         price->SetText(std::to_string(cost));
         offered = false;
-        value->SetText(Label(upgrade.label, data->NextGain(upgrade), unit));
+        value->SetText(Label(upgrade.label, gain, unit));
         button->SetInteractable(balance >= cost);
         // n + 2 is the ordinal number of the step the button would buy: the first step is number 1.
         if (adReady && (level + 2) % config.rewardUpgradeCount == 0) {
@@ -182,6 +199,7 @@ void ButtonScript::CheckUpgradeButtons() {
 }
 
 void ButtonScript::OnUpgradeClicked(const Upgrade& upgrade) {
+    if (upgradeTutor) upgradeTutor->SetActive(false);
     CheckUpgradeButtons();
     DataManager* data = DataManager::Instance();
     if (this->*upgrade.offered) {
@@ -245,11 +263,13 @@ void ButtonScript::NotGiveEarn() { CheckUpgradeButtons(); }
 
 void ButtonScript::OpenTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(true);
 }
 
 void ButtonScript::CloseTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(false);
 }
 
@@ -275,7 +295,9 @@ void ButtonScript::MuteSettings() {
     }
 }
 
-void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable until the rating dialog exists"); }
+void ButtonScript::RateUsBtn() {
+    if (rateUs) rateUs->Open();
+}
 
 void ButtonScript::CheatAddMoney() {
     wallet->AddMoney(Tuning::Panel::kCheatMoney);
@@ -298,5 +320,15 @@ void ButtonScript::NextLanguage() {
 }
 
 void ButtonScript::ShowLanguage() {
-    languageText->SetText(Oru::Localization::LocalizationService::Instance()->Localization());
+    // Each language by its own name, so that a player who cannot read the current one finds theirs.
+    const std::string& shown = Oru::Localization::LocalizationService::Instance()->Localization();
+    const std::string id = DeviceLanguage::LocaleIdOf(shown);
+    languageText->SetText(id.empty() ? shown : LanguageRules::NativeName(id));
+    if (versionText) {
+        std::string line = Oru::Localization::LocalizationService::Instance()->GetTextByKey("VERSION");
+        if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, Device::version());
+        versionText->SetText(std::move(line));
+    }
+    // The other texts of the panel changed language with it.
+    if (started_) CheckUpgradeButtons();
 }

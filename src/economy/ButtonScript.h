@@ -13,6 +13,7 @@
 namespace Engine {
 class AudioClip;
 class GameObject;
+class RateUsDialog;
 namespace UI {
 class Button;
 class Image;
@@ -21,6 +22,7 @@ class Text;
 }  // namespace Engine
 class BaitScript;
 class MoveScript;
+class TrophyController;
 class Wallet;
 struct Upgrade;
 
@@ -69,12 +71,14 @@ public:
 
     // The dialogs and the panel's other buttons.
     Engine::GameObject* trophyPanel = nullptr;
+    TrophyController* trophyBook = nullptr;  // its pages are refreshed as the panel opens and closes
     Engine::GameObject* settingsPanel = nullptr;
     Engine::UI::Button* btnOpenTrophy = nullptr;
     Engine::UI::Button* btnCloseTrophy = nullptr;
     Engine::UI::Button* btnOpenSettings = nullptr;
     Engine::UI::Button* btnCloseSettings = nullptr;
     Engine::UI::Button* rateUsBtn = nullptr;
+    Engine::RateUsDialog* rateUs = nullptr;  // the rate-us dialog the rate button opens
     Engine::UI::Button* muteButton = nullptr;
     Engine::UI::Image* muteBtnImg = nullptr;
     Engine::Sprite muteSprite;
@@ -83,6 +87,7 @@ public:
     Engine::UI::Button* vibrationButton = nullptr;
     Engine::UI::Button* languageButton = nullptr;
     Engine::UI::Text* languageText = nullptr;
+    Engine::UI::Text* versionText = nullptr;     // optional: the settings panel's "Version 0.1.0"
     Engine::GameObject* upgradeTutor = nullptr;  // optional: the one-time upgrade hint
     Engine::GameObject* btnCheat = nullptr;      // the development money button
     std::shared_ptr<Engine::AudioClip> clipOpen;
@@ -134,6 +139,7 @@ private:
     void Apply(const Upgrade& upgrade);
     void ShowLanguage();
     bool started_ = false;
+    bool refreshedOnShow_ = false;
     struct Look {
         Engine::UI::Button* button;
         Engine::Sprite normal;
