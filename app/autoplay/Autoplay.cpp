@@ -35,6 +35,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/sdk/LocalAdsSdk.h"
+#include "platform/sdk/RateUsDialog.h"
+#include "platform/storage/Preferences.h"
+#include "publisher/OruUnifiedControl.h"
 #include "platform/ui/UI.h"
 
 using namespace Engine;
@@ -105,6 +108,9 @@ public:
         runtimeOptions.dataDir = folder;
         FreezeClock();
         runtime_ = std::make_unique<Runtime>(runtimeOptions);
+        // A fresh save asks for consent; the bot's player answers it once, as `--consent` stores it.
+        if (!Preferences::HasKey(OruUnified::OruUnifiedControl::GDPR_PLAYER_PREFS_KEY))
+            Preferences::SetInt(OruUnified::OruUnifiedControl::GDPR_PLAYER_PREFS_KEY, options_.consent);
         parts_ = BuildMainScene(runtime_->scene());
         sessionStart_ = record_.playSeconds;
         AutoplayRecord::Session session;
@@ -339,6 +345,8 @@ private:
     void Act() {
         if (Time::unscaledTime() < fingerFreeAt_) return;
         if (parts_.adsSdk->isShowingAd()) return CloseAdWhenDone();
+        // Asked to rate the game, the bot's player answers "later" and plays on.
+        if (parts_.rateUs && parts_.rateUs->isOpen()) return AnswerRateUsLater();
         if (steering_ && parts_.hook->HOOK_STATE != "caughting") LiftFinger();
         if (parts_.offline->offLineBar->activeSelf()) return CollectOffline();
         if (parts_.payout->stage == CatchPayout::Stage::Offered) return CollectCatch();
@@ -356,6 +364,11 @@ private:
         // A rewarded ad is watched to its reward, an interstitial to the end of its countdown.
         if (parts_.adsSdk->secondsLeft() > 0) return;
         TapScreen(Screen(kAdClose));
+    }
+
+    void AnswerRateUsLater() {
+        UI::Button* later = parts_.rateUs->laterButton();
+        if (later && Clickable(&later->gameObject())) TapElement(later->gameObject());
     }
 
     void CollectOffline() {

@@ -49,6 +49,7 @@ struct AutoplayOptions {
     double awaySeconds = 0.0;
     std::optional<float> adsFillRate;   // the local ads SDK's fill rate; unset: the settings'
     std::filesystem::path saveFolder;   // empty: a folder of its own, removed afterwards
+    int consent = 1;                    // the answer stored on a fresh save: 1 agree, 0 decline
 };
 
 struct SceneParts;

@@ -19,6 +19,7 @@ int RunAutoplayCommand(const CommandLine& cli) {
     options.sessionSeconds = cli.sessionSeconds;
     options.awaySeconds = cli.awaySeconds;
     options.adsFillRate = cli.adsFillRate;
+    if (cli.consent) options.consent = *cli.consent;
     if (!cli.dataDir.empty()) options.saveFolder = cli.dataDir;
 
     const AutoplayRecord record = RunAutoplay(options);
