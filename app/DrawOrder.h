@@ -21,3 +21,7 @@ enum DrawOrder : int {
     kOrderBar = 30,
     kOrderNeedle = 31,
 };
+
+// The canvas of a dialog that can be open while a catch is paid (the trophy book, the settings): over
+// the payout's canvas (10), so the pop-ups and the collect panel never cover it, under the ads' (500).
+constexpr int kDialogCanvasOrder = 20;

@@ -254,6 +254,8 @@ void InterfaceBuilder::BuildUpgradePanel() {
     const WidgetKit::Modal settingsDialog = kit_.Dialog(canvas, {.name = "Settings Panel", .at = {0, 40},
                                                                  .titleKey = "SETTINGS", .closeButton = true});
     settingsDialog.root->SetActive(false);
+    // The settings can be opened while the hook is down and stay open as the catch is paid.
+    settingsDialog.root->AddComponent<ui::Canvas>()->SetSortingOrder(kDialogCanvasOrder);
     panel->settingsPanel = settingsDialog.root;
     panel->btnCloseSettings = settingsDialog.close;
     ui::Rect& body = *settingsDialog.body;

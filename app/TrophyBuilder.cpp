@@ -1,5 +1,6 @@
 #include "TrophyBuilder.h"
 
+#include "DrawOrder.h"
 #include "SceneParts.h"
 #include "WidgetKit.h"
 #include "economy/ButtonScript.h"
@@ -33,8 +34,6 @@ constexpr Vec2 kCellSpacing{22.0f, 24.0f};
 // Where the fish shows on a page: the sea window of the card.
 constexpr Vec2 kPictureAt{0.0f, -84.0f};
 constexpr Vec2 kPictureSize{166.0f, 112.0f};
-// The book's canvas: over the payout's (10), under the ads' (500).
-constexpr int kBookLayer = 20;
 
 ui::Image* Fill(const WidgetKit& kit, ui::Rect& parent, const char* name, const char* sprite) {
     return kit.Picture(parent, {.name = name, .anchors = Anchors::Stretch(), .size = {0, 0}, .sprite = sprite});
@@ -156,7 +155,7 @@ void TrophyBuilder::Build(const FishContent& fish) {
     // The book can be opened while the hook is down, and stays open as the catch is paid: it lies
     // over the payout's pop-ups and panel, and takes the taps before them.
     auto* layer = parts_.panel->trophyPanel->AddComponent<ui::Canvas>();
-    layer->SetSortingOrder(kBookLayer);
+    layer->SetSortingOrder(kDialogCanvasOrder);
 
     // The badge sits on the trophy button's corner and breathes while there is something to claim.
     ButtonScript& panel = *parts_.panel;

@@ -39,7 +39,9 @@ void UpgradeHint::Place() {
     // The hand stays over the button; the line moves in from the screen's edge.
     const auto* parent = transform().parent() ? transform().parent()->gameObject().GetComponent<UI::Rect>() : nullptr;
     if (!parent) return;
-    const float room = parent->size().x * 0.5f - line->size().x * 0.5f;
+    // A margin from the edge, as every other label keeps; a line wider than the screen stays centred.
+    constexpr float kEdgeMargin = 28.0f;
+    const float room = std::max(0.0f, parent->size().x * 0.5f - line->size().x * 0.5f - kEdgeMargin);
     const float x = std::clamp(place.x, -room, room);
     line->SetAnchoredPosition({x - place.x, line->anchoredPosition().y});
 }

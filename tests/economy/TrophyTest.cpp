@@ -248,15 +248,29 @@ TEST_F(TrophyTest, TheBookScrollsWithItsBar) {
                 0.5f);
 }
 
-TEST_F(TrophyTest, TheBookOpenedDuringACastLiesOverThePayoutThatFollows) {
-    // Opened while the hook is down, it is still open when the catch is revealed.
-    s.panel().OpenTrophyPanel();
-    s.HookFish(15);
-    s.StartPayout();
-    ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 10.0));
-    ASSERT_TRUE(s.Click(*s.panel().btnCloseTrophy)) << "the payout's panel covers the book";
-    EXPECT_FALSE(s.panel().trophyPanel->activeSelf());
-    EXPECT_TRUE(s.CollectPayout());
+TEST_F(TrophyTest, ADialogOpenedDuringACastLiesOverThePayoutThatFollows) {
+    // Opened while the hook is down, the book or the settings are still open when the catch is
+    // revealed: they lie over the payout's pop-ups and panel, and their close button takes the tap.
+    struct Case {
+        const char* name;
+        void (ButtonScript::*open)();
+        GameObject* ButtonScript::*dialog;
+        Engine::UI::Button* ButtonScript::*close;
+    };
+    const Case cases[] = {
+        {"book", &ButtonScript::OpenTrophyPanel, &ButtonScript::trophyPanel, &ButtonScript::btnCloseTrophy},
+        {"settings", &ButtonScript::OpenSettings, &ButtonScript::settingsPanel, &ButtonScript::btnCloseSettings},
+    };
+    for (const Case& c : cases) {
+        ButtonScript& panel = s.panel();
+        (panel.*c.open)();
+        s.HookFish(15);
+        s.StartPayout();
+        ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 10.0)) << c.name;
+        ASSERT_TRUE(s.Click(*(panel.*c.close))) << "the payout's panel covers the " << c.name;
+        EXPECT_FALSE((panel.*c.dialog)->activeSelf()) << c.name;
+        EXPECT_TRUE(s.CollectPayout()) << c.name;
+    }
 }
 
 TEST(TrophyContentTest, AKindWhoseRecordWouldOverwriteAnotherKeyIsRefusedByName) {

@@ -241,6 +241,46 @@ TEST_F(DrawCommandsTest, ScatteredChangesStayFewAreas) {
     EXPECT_FALSE(areas.empty());
 }
 
+// Bubbles rising in two columns at the sides of a tall output, far more spots than areas: the
+// areas stay near the bubbles instead of becoming the one rectangle around both columns.
+TEST_F(DrawCommandsTest, ChangesAtBothSidesStayNearThem) {
+    constexpr int kTall = 960;
+    DrawCommands before, now;
+    before.Reset(540, kTall);
+    now.Reset(540, kTall);
+    for (DrawCommands* list : {&before, &now}) list->Add(Clear(0, 0, 0));
+    for (int i = 0; i < 15; ++i) {
+        for (const float x : {20.0f, 470.0f}) {
+            const float y = static_cast<float>(i * 64 + 8);
+            before.Add(Fill({x, y, 12, 12}, {255, 255, 255, 180}));
+            now.Add(Fill({x, y - 1.0f, 12, 12}, {255, 255, 255, 180}));
+        }
+    }
+    const std::vector<SDL_Rect> areas = ChangedAreas(before, now);
+    EXPECT_LE(areas.size(), 16u);
+    EXPECT_LT(Area(areas) * 5, int64_t{540} * kTall) << "more than a fifth of the output for 30 small spots";
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&areas[i], &areas[j])) << i << " and " << j;
+}
+
+// Two changes far apart under one scaled copy: both areas grow to hold the whole copy, and then
+// they are one area, not two that draw the copy's pixels twice.
+TEST_F(DrawCommandsTest, AreasThatGrowIntoEachOtherBecomeOne) {
+    const auto frame = [](float shift) {
+        return Frame{[shift](DrawCommands& list, SDL_Texture* disc, SDL_Texture* stripes) {
+            list.Add(Clear(10, 20, 30));
+            list.Add(Copy(stripes, {8, 8, 140, 200}));
+            list.Add(Copy(disc, {12 + shift, 12, 12, 12}));
+            list.Add(Copy(disc, {130 + shift, 200, 12, 12}));
+        }};
+    };
+    const std::vector<SDL_Rect> areas = Check(frame(0.0f), frame(2.0f), "two discs over one scaled copy");
+    ASSERT_FALSE(areas.empty());
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) EXPECT_FALSE(SDL_HasIntersection(&areas[i], &areas[j])) << i << " and " << j;
+    EXPECT_LE(Area(areas), int64_t{kWidth} * kHeight);
+}
+
 TEST_F(DrawCommandsTest, AnotherOutputSizeIsDrawnWhole) {
     DrawCommands before, now;
     before.Reset(kWidth, kHeight);

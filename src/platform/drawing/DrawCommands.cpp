@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,9 +14,11 @@ namespace {
 // whole pixels its own way, so the bounds are wider than the exact shape by a little.
 constexpr float kMargin = 2.0f;
 // Changed areas are made of tiles this many pixels wide and high, and at most this many rectangles
-// (beyond that, the one rectangle around them all).
+// (beyond that, the two that cost the fewest pixels together are merged, again and again); runs of
+// tiles beyond kMostRuns are made of coarser tiles first, so merging stays cheap.
 constexpr int kTile = 32;
 constexpr size_t kMostAreas = 16;
+constexpr size_t kMostRuns = 64;
 
 uint32_t Bits(float v) {
     uint32_t b = 0;
@@ -41,6 +44,78 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     if (x1 <= x0 || y1 <= y0) return false;
     out = {x0, y0, x1 - x0, y1 - y0};
     return true;
+}
+
+int64_t AreaOf(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+// The rectangles of set tiles (`scale` × `scale` of them taken as one): runs in each row of such
+// tiles, a run joined with the one of the same span in the row above.
+std::vector<SDL_Rect> Runs(const std::vector<uint8_t>& tiles, int columns, int rows, int scale) {
+    const int size = kTile * scale;
+    const int wide = (columns + scale - 1) / scale;
+    const int high = (rows + scale - 1) / scale;
+    const auto set = [&](int x, int y) {
+        for (int ty = y * scale; ty < std::min(rows, (y + 1) * scale); ++ty)
+            for (int tx = x * scale; tx < std::min(columns, (x + 1) * scale); ++tx)
+                if (tiles[static_cast<size_t>(ty * columns + tx)]) return true;
+        return false;
+    };
+    std::vector<SDL_Rect> areas;
+    std::vector<size_t> open;  // areas ending at the row above
+    for (int y = 0; y < high; ++y) {
+        std::vector<size_t> nowOpen;
+        for (int x = 0; x < wide;) {
+            if (!set(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < wide && set(end, y)) ++end;
+            const SDL_Rect run{x * size, y * size, (end - x) * size, size};
+            bool joined = false;
+            for (const size_t a : open) {
+                SDL_Rect& area = areas[a];
+                if (area.x == run.x && area.w == run.w && area.y + area.h == run.y) {
+                    area.h += size;
+                    nowOpen.push_back(a);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                areas.push_back(run);
+                nowOpen.push_back(areas.size() - 1);
+            }
+            x = end;
+        }
+        open.swap(nowOpen);
+    }
+    return areas;
+}
+
+// Makes the areas at most `most` rectangles that never overlap (a pixel is drawn again once): two
+// that overlap become the one around both, and while there are too many, so do the two whose
+// rectangle around both adds the fewest pixels.
+void MergeAreas(std::vector<SDL_Rect>& areas, size_t most) {
+    for (;;) {
+        size_t best = 0, other = 0;
+        int64_t cheapest = INT64_MAX;
+        bool overlap = false;
+        for (size_t i = 0; i < areas.size() && !overlap; ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (SDL_HasIntersection(&areas[i], &areas[j])) {
+                    best = i, other = j, overlap = true;
+                    break;
+                }
+                SDL_Rect both{};
+                SDL_UnionRect(&areas[i], &areas[j], &both);
+                const int64_t cost = AreaOf(both) - AreaOf(areas[i]) - AreaOf(areas[j]);
+                if (cost < cheapest) best = i, other = j, cheapest = cost;
+            }
+        if (!overlap && areas.size() <= most) return;
+        SDL_UnionRect(&areas[best], &areas[other], &areas[best]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(other));
+    }
 }
 
 // The whole pixels around a box, widened by the margin, cut to `limit`.
@@ -313,41 +388,14 @@ std::vector<SDL_Rect> ChangedAreas(const DrawCommands& before, const DrawCommand
     if (!any) return {};
 
     // Runs of changed tiles in each row, a run joined with the one of the same span in the row above.
+    // Scattered changes (bubbles rising all over the water) make many runs: the tiles are then taken
+    // two by two, as coarser tiles, until the runs are few enough to be merged by cost below.
     std::vector<SDL_Rect> areas;
-    std::vector<size_t> open;  // areas ending at the row above
-    for (int y = 0; y < rows; ++y) {
-        std::vector<size_t> nowOpen;
-        for (int x = 0; x < columns;) {
-            if (!tiles[static_cast<size_t>(y * columns + x)]) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < columns && tiles[static_cast<size_t>(y * columns + end)]) ++end;
-            const SDL_Rect run{x * kTile, y * kTile, (end - x) * kTile, kTile};
-            bool joined = false;
-            for (const size_t a : open) {
-                SDL_Rect& area = areas[a];
-                if (area.x == run.x && area.w == run.w && area.y + area.h == run.y) {
-                    area.h += kTile;
-                    nowOpen.push_back(a);
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) {
-                areas.push_back(run);
-                nowOpen.push_back(areas.size() - 1);
-            }
-            x = end;
-        }
-        open.swap(nowOpen);
+    for (int scale = 1;; scale *= 2) {
+        areas = Runs(tiles, columns, rows, scale);
+        if (areas.size() <= kMostRuns || (columns <= scale && rows <= scale)) break;
     }
-    if (areas.size() > kMostAreas) {
-        SDL_Rect all = areas.front();
-        for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
-        areas.assign(1, all);
-    }
+    MergeAreas(areas, kMostAreas);
     const SDL_Rect output{0, 0, width, height};
     for (SDL_Rect& a : areas) Intersect(a, output, a);
     if (wholeScaledCopies) {
@@ -357,18 +405,24 @@ std::vector<SDL_Rect> ChangedAreas(const DrawCommands& before, const DrawCommand
                    (c.kind == DrawCommand::Kind::Geometry || c.angle != 0.0 || static_cast<float>(c.source.w) != c.target.w ||
                     static_cast<float>(c.source.h) != c.target.h);
         };
-        for (SDL_Rect& a : areas) {
-            // Each growth may reach into more copies; the output bounds how far it can go.
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (size_t i = 0; i < now.size(); ++i) {
-                    const SDL_Rect& b = now[i].bounds;
-                    SDL_Rect both{};
-                    if (!scaled(now[i]) || !Intersect(a, b, both) || SameRect(both, b)) continue;
-                    SDL_UnionRect(&a, &b, &a);
-                    grew = true;
+        // Each growth may reach into more copies, and two areas that grew into each other become one,
+        // which may reach into more again; the output bounds how far it can go.
+        for (bool merged = true; merged;) {
+            for (SDL_Rect& a : areas) {
+                for (bool grew = true; grew;) {
+                    grew = false;
+                    for (size_t i = 0; i < now.size(); ++i) {
+                        const SDL_Rect& b = now[i].bounds;
+                        SDL_Rect both{};
+                        if (!scaled(now[i]) || !Intersect(a, b, both) || SameRect(both, b)) continue;
+                        SDL_UnionRect(&a, &b, &a);
+                        grew = true;
+                    }
                 }
             }
+            const size_t count = areas.size();
+            MergeAreas(areas, kMostAreas);
+            merged = areas.size() != count;
         }
     }
     return areas;
