@@ -12,11 +12,13 @@
 
 #include "CommandLine.h"
 #include "Picture.h"
+#include "SceneParts.h"
 #include "StateDump.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/AutoplayReport.h"
 #include "core/MainConfig.h"
 #include "core/Tuning.h"
+#include "platform/sdk/RateUsDialog.h"
 
 namespace {
 
@@ -148,6 +150,29 @@ TEST(AutoplayTest, TheBotsCoinsAreTheDumpsPayoutsLessWhatItSpent) {
     EXPECT_EQ(record.finalMoney, dump["money"].get<int64_t>());
     EXPECT_EQ(record.payoutsPlain + record.payoutsX2 + record.payoutsX3 + record.payoutsOffline, paid);
     EXPECT_EQ(dump["casts"].get<int64_t>(), 15);
+}
+
+// A fresh save asks for consent, and from the tenth cast a payout brings the rate-us dialog: the
+// bot answers both as a player would (agree, or the answer given; "later") and plays all its casts.
+TEST(AutoplayTest, TheBotAnswersTheConsentAndTheRateUsDialogAndPlaysOn) {
+    for (const int answer : {1, 0}) {
+        AutoplayOptions options = Casts(14);
+        options.consent = answer;
+        nlohmann::json dump;
+        bool rateUsShown = false;
+        bool rateUsOpen = true;
+        const AutoplayRecord record = RunAutoplay(options, [&](Engine::Runtime& runtime, const SceneParts& parts) {
+            dump = nlohmann::json::parse(DumpState(runtime, parts));
+            rateUsShown = parts.rateUs->root() != nullptr;
+            rateUsOpen = parts.rateUs->isOpen();
+        });
+        EXPECT_FALSE(record.stuck) << record.stuckWhy;
+        EXPECT_EQ(dump["casts"].get<int64_t>(), 14) << "answer " << answer;
+        EXPECT_EQ(dump["consent"].get<int>(), answer);
+        EXPECT_TRUE(rateUsShown) << "the dialog opened after a payout from the tenth cast";
+        EXPECT_FALSE(rateUsOpen) << "and the bot closed it with Later";
+        EXPECT_EQ(dump["rate_us"].get<int>(), 0) << "Later is no rating";
+    }
 }
 
 TEST(AutoplayTest, AnAbsenceBetweenSessionsPaysTheOfflineRate) {
