@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,9 @@
 #include "platform/base/Log.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/UrlText.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 extern char** environ;
 
@@ -94,6 +98,10 @@ bool UrlOpener::Open(std::string_view url) {
     OpenerState& state = State();
     state.opened.push_back(target);
     if (state.program.empty() && Device::isHeadless()) return true;
+#ifdef __EMSCRIPTEN__
+    // The browser opens it in a new tab (or the mail app, for mailto), with no way back to the game's page.
+    if (state.program.empty()) return BrowserPage::OpenUrl(target);
+#endif
     const std::string program = state.program.empty() ? kDefaultProgram : state.program;
     if (!Spawn(program, target)) {
         Log::Warning("UrlOpener: cannot start " + program);

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/base/Cxx20.h"
+
 namespace Engine {
 namespace {
 
@@ -89,7 +91,7 @@ std::optional<float> Number(std::string_view v, bool percent = false) {
         v.remove_suffix(2);
     }
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+    const auto [end, error] = FromChars(v.data(), v.data() + v.size(), value);
     if (error != std::errc() || end != v.data() + v.size()) return std::nullopt;
     return value * scale;
 }

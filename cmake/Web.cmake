@@ -1,0 +1,54 @@
+# The game in the browser (docs/web.md). Included by the top-level CMakeLists.txt in the browser
+# build, once the game's targets exist: build/web/ then holds index.html, reeldeep.js,
+# reeldeep.wasm and reeldeep.data, ready to serve (scripts/web --serve).
+#
+# The sounds, publisher pictures and promo clip are made at build time by programs that run on the
+# build machine; a cross build cannot run what it builds, so the page packs the generated-assets
+# folder of a desktop build (scripts/web builds those targets in build/release first).
+set(REELDEEP_WEB_GENERATED_ASSETS "${CMAKE_SOURCE_DIR}/build/release/generated-assets" CACHE PATH
+  "The generated-assets folder of a desktop build, packed with the assets")
+if(NOT EXISTS "${REELDEEP_WEB_GENERATED_ASSETS}/sounds")
+  message(FATAL_ERROR "no generated sounds in ${REELDEEP_WEB_GENERATED_ASSETS}: build the desktop targets "
+    "reeldeep_sounds and reeldeep_publisher_content first (scripts/web does)")
+endif()
+
+# What the desktop build's cmake/Desktop.cmake says about the installed layout: in the page, the
+# assets are at /assets ($REELDEEP_ASSETS, set by web/pre.js) and the binary is nowhere.
+target_compile_definitions(reeldeep_platform PRIVATE
+  REELDEEP_VERSION="${PROJECT_VERSION}" REELDEEP_ASSETS_BESIDE_BINARY="" REELDEEP_BUILD_DIR="")
+target_compile_definitions(reeldeep_platform PUBLIC REELDEEP_GENERATED_ASSETS_DIR="")
+
+# The fonts the game looks for at their Debian paths are packed at the same paths.
+set(REELDEEP_WEB_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(REELDEEP_WEB_PACKED)
+foreach(font IN LISTS REELDEEP_WEB_FONTS)
+  if(NOT EXISTS "${font}")
+    message(FATAL_ERROR "${font} is missing (scripts/setup installs fonts-dejavu-core and fonts-wqy-microhei)")
+  endif()
+  list(APPEND REELDEEP_WEB_PACKED "SHELL:--preload-file ${font}@${font}")
+endforeach()
+
+set(REELDEEP_WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/pre.js")
+file(GLOB_RECURSE REELDEEP_WEB_ASSET_FILES CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/assets/*" "${REELDEEP_WEB_GENERATED_ASSETS}/*")
+
+target_link_options(reeldeep PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${REELDEEP_WEB_GENERATED_ASSETS}@/assets"
+  ${REELDEEP_WEB_PACKED}
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+  -fexceptions)
+set_target_properties(reeldeep PROPERTIES
+  LINK_DEPENDS "${REELDEEP_WEB_PAGE_FILES};${REELDEEP_WEB_ASSET_FILES}")
+configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+# Scripts the page can replay (?input=replays/NAME.txt).
+file(COPY "${CMAKE_SOURCE_DIR}/web/replays" DESTINATION "${CMAKE_BINARY_DIR}")

@@ -1,0 +1,88 @@
+#pragma once
+
+// The few C++17/20 library pieces the game uses that an older standard library lacks, in one place:
+// the browser build's libc++ 13 has the coroutine machinery only as the coroutines TS (in
+// <experimental/coroutine>, namespace std::experimental), and no floating-point from_chars or
+// to_chars. Include this header instead of <coroutine>, and call Engine::FromChars and
+// Engine::ToChars where a float is read or written as text.
+
+#include <charconv>
+#include <system_error>
+#include <type_traits>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+#include <experimental/coroutine>
+
+// The compiler looks the coroutine types up in std.
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::noop_coroutine_handle;
+using std::experimental::noop_coroutine_promise;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
+
+#if !defined(__cpp_lib_to_chars)
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#endif
+
+namespace Engine {
+
+// std::from_chars: integers as the library reads them; floats in its general format ("1.5",
+// "-2e-3", "inf", "nan"; no leading '+', white space or hex), which a library without the float
+// overloads reads through strtof after the same checks.
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value, int base = 10) {
+    if constexpr (std::is_integral_v<T>) {
+        return std::from_chars(first, last, value, base);
+    } else {
+#if defined(__cpp_lib_to_chars)
+        return std::from_chars(first, last, value);
+#else
+        static_assert(std::is_same_v<T, float>, "only float is read");
+        const std::string text(first, last);
+        const char* p = text.c_str();
+        const char* digits = p + (*p == '-' ? 1 : 0);
+        const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+        if (text.empty() || *digits == '+' || *digits == '-' || std::strchr(" \t\n\v\f\r", *p) || hex)
+            return {first, std::errc::invalid_argument};
+        errno = 0;
+        char* end = nullptr;
+        const float parsed = std::strtof(p, &end);
+        if (end == p) return {first, std::errc::invalid_argument};
+        const char* stop = first + (end - p);
+        if (errno == ERANGE && std::isinf(parsed)) return {stop, std::errc::result_out_of_range};
+        value = parsed;
+        return {stop, std::errc()};
+#endif
+    }
+}
+
+// std::to_chars of a float in its shortest form that reads back to the same value.
+inline std::to_chars_result ToChars(char* first, char* last, float value) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value);
+#else
+    char buffer[32];
+    int written = 0;
+    for (int precision = 1; precision <= 9; ++precision) {
+        written = std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
+        if (std::isnan(value) || std::strtof(buffer, nullptr) == value) break;
+    }
+    if (written < 0 || written > last - first) return {last, std::errc::value_too_large};
+    std::memcpy(first, buffer, static_cast<size_t>(written));
+    return {first + written, std::errc()};
+#endif
+}
+
+}  // namespace Engine

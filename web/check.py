@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The browser build's check: loads build/web/ from a loopback server in headless Chromium (a fresh
+profile, driven through its DevTools protocol) and
+  1. plays: a tap casts, the catch comes up, COLLECT pays it, the development money button and the
+     LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved;
+  2. replays web/replays/cast-and-collect.txt in the page (?seed&input&frames) and compares its
+     --dump-state with the desktop binary's dump of the same script and seed;
+  3. writes screenshots of the idle screen and of the collect panel, and the figures of the load.
+
+    python3 web/check.py BUILD_WEB NATIVE_BINARY OUT_DIR
+
+One line per check, then "web: N passed, N failed"; exit status 0 when all passed."""
+
+import json
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import browser  # noqa: E402
+import serve  # noqa: E402
+
+LOAD_TIMEOUT = 90     # seconds for a load to show its first frame
+PLAY_TIMEOUT = 60     # seconds for a cast to come back up
+REPLAY = "replays/cast-and-collect.txt"
+REPLAY_SEED = 7
+REPLAY_FRAMES = 1300
+
+# Points of the page at 540 x 960 CSS pixels (the 1080 x 1920 reference canvas halved).
+CAST = (270, 640)
+COLLECT = (270, 595)
+MONEY_BUTTON = (492, 125)  # development builds only (?dev=1)
+LENGTH_UPGRADE = (95, 830)
+
+# What a session and its replay must agree on.
+COMPARED = ("casts", "payouts", "levels", "money", "hooked_regular", "hooked_rare", "hook_state", "frames")
+
+
+class Check:
+    def __init__(self):
+        self.results = []
+
+    def __call__(self, name, ok, detail=""):
+        self.results.append(bool(ok))
+        print(f"web: {'ok  ' if ok else 'FAIL'} {name}" + (f" ({detail})" if detail else ""), flush=True)
+        return ok
+
+
+def state(page):
+    return page.evaluate("Module.reeldeepState ? Module.reeldeepState() : null")
+
+
+def poll(page, accept, timeout, what, every=0.25, act=None):
+    """The first state for which accept(state) holds, calling act() between looks."""
+    deadline = time.monotonic() + timeout
+    while True:
+        current = state(page)
+        if current and accept(current):
+            return current
+        if time.monotonic() > deadline:
+            raise browser.BrowserError(f"timed out after {timeout} s waiting for {what}; last state {current}")
+        if act:
+            act()
+        time.sleep(every)
+
+
+def wait_saved(page, copies_before, timeout=15):
+    """Until a copy into IndexedDB that started after copies_before finished, and none runs."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        copies = page.evaluate("[Module.reeldeepCopies || 0, !!Module.reeldeepCopying]")
+        if copies[0] > copies_before and not copies[1]:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def copies(page):
+    return page.evaluate("Module.reeldeepCopies || 0")
+
+
+def load(page, url, since):
+    started = time.monotonic()
+    page.open(url, timeout=LOAD_TIMEOUT)
+    page.wait_for_line(lambda line: line == "window: first frame shown" or line.startswith("uncaught"),
+                       LOAD_TIMEOUT, since)
+    failed = [line for line in page.lines[since:] if line.startswith("uncaught")]
+    if failed:
+        raise browser.BrowserError(failed[0])
+    return time.monotonic() - started
+
+
+def play_and_reload(page, base, out, check, figures):
+    since = page.mark()
+    figures["first_frame_s"] = load(page, base + "index.html?fps=60&dev=1", since)
+    check("the page loads and shows a first frame", True, f"{figures['first_frame_s']:.2f} s")
+    time.sleep(1.0)
+    page.screenshot(out / "web-idle.png")
+    fresh = state(page)
+    check("a new profile starts from an empty save", fresh["money"] == 0 and fresh["casts"] == 0,
+          f"money {fresh['money']}, casts {fresh['casts']}")
+
+    # Frame time: frames run over two seconds of the timer-paced loop.
+    frames_before, clock = fresh["frames"], time.monotonic()
+    time.sleep(2.0)
+    ran = state(page)["frames"] - frames_before
+    figures["frame_ms"] = 1000.0 * (time.monotonic() - clock) / max(1, ran)
+
+    page.click(*CAST)
+    up = poll(page, lambda s: s["casts"] == 1 and s["hook_state"] == "idle" and s["catch_total"] > 0,
+              PLAY_TIMEOUT, "the hook to come back with a catch")
+    check("a tap casts and the hook comes back with a catch", True,
+          f"{up['hooked_regular'] + up['hooked_rare']} fish, {up['catch_total']} coins")
+    time.sleep(3.0)  # the reveal, then the plain collect's delay
+    page.screenshot(out / "web-collect.png")
+    mark = page.mark()
+    saved_copies = copies(page)
+    paid = poll(page, lambda s: s["payouts"]["plain"]["count"] == 1, 15, "the collect",
+                every=0.5, act=lambda: page.click(*COLLECT))
+    line = page.wait_for_line(lambda l: l.startswith("payout saved: balance"), 15, mark)
+    check("COLLECT pays the catch and the payout is saved", paid["money"] == up["catch_total"]
+          and line.startswith(f"payout saved: balance {paid['money']},"), line)
+    check("the payout's commit is in IndexedDB when it says so", copies(page) > saved_copies)
+
+    page.click(*MONEY_BUTTON)
+    rich = poll(page, lambda s: s["money"] > paid["money"], 10, "the money button")
+    saved_copies = copies(page)
+    page.click(*LENGTH_UPGRADE)
+    bought = poll(page, lambda s: s["levels"]["length"] == 0, 10, "the LENGTH upgrade")
+    check("the money button and the LENGTH upgrade buy a level",
+          bought["money"] == rich["money"] - rich["prices"]["length"], f"money {bought['money']}")
+    check("the upgrade's save reaches IndexedDB", wait_saved(page, saved_copies))
+
+    since = page.mark()
+    load(page, base + "index.html?fps=60&dev=1", since)
+    time.sleep(0.5)
+    back = state(page)
+    check("after a reload the money is still there", back["money"] == bought["money"],
+          f"{back['money']} of {bought['money']}")
+    check("after a reload the levels are still there", back["levels"] == bought["levels"], json.dumps(back["levels"]))
+    check("after a reload the cast count is still there", back["casts"] == bought["casts"], str(back["casts"]))
+
+
+def replay(page, base, native, check):
+    since = page.mark()
+    page.open(f"{base}index.html?seed={REPLAY_SEED}&input={REPLAY}&frames={REPLAY_FRAMES}", timeout=LOAD_TIMEOUT)
+    ended = page.wait_for_line(lambda l: l.startswith("reeldeep: run ended") or l.startswith("uncaught"), 120, since)
+    check("the replay page runs to its end", ended == "reeldeep: run ended with status 0", ended)
+    web = json.loads(page.evaluate("document.getElementById('state').textContent") or "null")
+    script = pathlib.Path(__file__).resolve().parent / REPLAY
+    with tempfile.TemporaryDirectory(prefix="reeldeep-replay-") as data:
+        run = subprocess.run([native, "--headless", "--seed", str(REPLAY_SEED), "--input", str(script),
+                              "--frames", str(REPLAY_FRAMES), "--dump-state", "--data-dir", data],
+                             capture_output=True, text=True, timeout=300)
+    desktop = json.loads(run.stdout.strip().splitlines()[-1]) if run.returncode == 0 and run.stdout.strip() else None
+    check("the desktop build replays the same script", desktop is not None, f"status {run.returncode}")
+    if not (web and desktop):
+        return
+    check("the replay casts, collects and casts again", web["casts"] == 2 and web["payouts"]["plain"]["count"] == 1,
+          f"casts {web['casts']}, plain payouts {web['payouts']['plain']}")
+    differ = [key for key in COMPARED if web.get(key) != desktop.get(key)]
+    check("browser and desktop agree in casts, payouts, levels and catch", not differ,
+          ", ".join(f"{k}: web {web.get(k)} desktop {desktop.get(k)}" for k in differ))
+    rest = sorted(k for k in set(web) | set(desktop) if k not in COMPARED and web.get(k) != desktop.get(k))
+    check("browser and desktop agree in every other field of the dump", not rest,
+          ", ".join(f"{k}: web {web.get(k)} desktop {desktop.get(k)}" for k in rest))
+
+
+def run(site, native, out):
+    check = Check()
+    figures = {}
+    out.mkdir(parents=True, exist_ok=True)
+    server = serve.start(site)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    try:
+        with browser.Chromium(log_path=out / "chromium.log") as chromium:
+            page = chromium.page()
+            try:
+                play_and_reload(page, base, out, check, figures)
+            except browser.BrowserError as error:
+                check("playing in the page", False, str(error))
+            try:
+                replay(page, base, native, check)
+            except browser.BrowserError as error:
+                check("replaying in the page", False, str(error))
+    finally:
+        server.shutdown()
+        server.server_close()
+    for name in ("reeldeep.wasm", "reeldeep.data", "reeldeep.js"):
+        figures[name] = (site / name).stat().st_size
+    (out / "web-figures.json").write_text(json.dumps(figures, indent=1) + "\n")
+    print(f"web: screenshots {out / 'web-idle.png'} {out / 'web-collect.png'}; figures {out / 'web-figures.json'}")
+    passed = sum(check.results)
+    print(f"web: {passed} passed, {len(check.results) - passed} failed")
+    return passed == len(check.results)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    ok = run(pathlib.Path(sys.argv[1]).resolve(), sys.argv[2], pathlib.Path(sys.argv[3]).resolve())
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
