@@ -52,3 +52,19 @@ set_target_properties(reeldeep PROPERTIES
 configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
 # Scripts the page can replay (?input=replays/NAME.txt).
 file(COPY "${CMAKE_SOURCE_DIR}/web/replays" DESTINATION "${CMAKE_BINARY_DIR}")
+
+# The tests of the web layers that need no frame loop, run in the browser by web/check.py: the same
+# GoogleTest files as on the desktop, against the web layers (build/web/tests/).
+set(REELDEEP_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
+if(EXISTS "${REELDEEP_GTEST_SOURCE}/CMakeLists.txt")
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${REELDEEP_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  add_executable(reeldeep_web_tests ${CMAKE_SOURCE_DIR}/tests/publisher/TextCaseTest.cpp)
+  target_link_libraries(reeldeep_web_tests PRIVATE reeldeep_platform gtest_main)
+  target_link_options(reeldeep_web_tests PRIVATE -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -fexceptions)
+  set_target_properties(reeldeep_web_tests PROPERTIES OUTPUT_NAME tests RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  configure_file("${CMAKE_SOURCE_DIR}/web/tests.html" "${CMAKE_BINARY_DIR}/tests/index.html" COPYONLY)
+endif()

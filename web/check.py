@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's check: loads build/web/ from a loopback server in headless Chromium (a fresh
 profile, driven through its DevTools protocol) and
+  0. runs the GoogleTest cases built against the web layers (build/web/tests/);
   1. plays: a tap casts, the catch comes up, COLLECT pays it, the development money button and the
      LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved;
   2. replays web/replays/cast-and-collect.txt in the page (?seed&input&frames) and compares its
@@ -95,7 +96,7 @@ def load(page, url, since):
 
 def play_and_reload(page, base, out, check, figures):
     since = page.mark()
-    figures["first_frame_s"] = load(page, base + "index.html?fps=60&dev=1", since)
+    figures["first_frame_s"] = load(page, base + "index.html?fps=60", since)
     check("the page loads and shows a first frame", True, f"{figures['first_frame_s']:.2f} s")
     time.sleep(1.0)
     page.screenshot(out / "web-idle.png")
@@ -114,7 +115,7 @@ def play_and_reload(page, base, out, check, figures):
               PLAY_TIMEOUT, "the hook to come back with a catch")
     check("a tap casts and the hook comes back with a catch", True,
           f"{up['hooked_regular'] + up['hooked_rare']} fish, {up['catch_total']} coins")
-    time.sleep(3.0)  # the reveal, then the plain collect's delay
+    time.sleep(5.5)  # the reveal, the panel, then the plain collect's delay
     page.screenshot(out / "web-collect.png")
     mark = page.mark()
     saved_copies = copies(page)
@@ -125,6 +126,10 @@ def play_and_reload(page, base, out, check, figures):
           and line.startswith(f"payout saved: balance {paid['money']},"), line)
     check("the payout's commit is in IndexedDB when it says so", copies(page) > saved_copies)
 
+    # A development build's money button pays for an upgrade.
+    since = page.mark()
+    load(page, base + "index.html?fps=60&dev=1", since)
+    time.sleep(0.5)
     page.click(*MONEY_BUTTON)
     rich = poll(page, lambda s: s["money"] > paid["money"], 10, "the money button")
     saved_copies = copies(page)
@@ -135,7 +140,7 @@ def play_and_reload(page, base, out, check, figures):
     check("the upgrade's save reaches IndexedDB", wait_saved(page, saved_copies))
 
     since = page.mark()
-    load(page, base + "index.html?fps=60&dev=1", since)
+    load(page, base + "index.html?fps=60", since)
     time.sleep(0.5)
     back = state(page)
     check("after a reload the money is still there", back["money"] == bought["money"],
@@ -144,17 +149,21 @@ def play_and_reload(page, base, out, check, figures):
     check("after a reload the cast count is still there", back["casts"] == bought["casts"], str(back["casts"]))
 
 
-def replay(page, base, native, check):
+def replay(page, base, native, check, figures):
     since = page.mark()
+    started = time.monotonic()
     page.open(f"{base}index.html?seed={REPLAY_SEED}&input={REPLAY}&frames={REPLAY_FRAMES}", timeout=LOAD_TIMEOUT)
     ended = page.wait_for_line(lambda l: l.startswith("reeldeep: run ended") or l.startswith("uncaught"), 120, since)
     check("the replay page runs to its end", ended == "reeldeep: run ended with status 0", ended)
+    figures["replay_page_s"] = time.monotonic() - started
     web = json.loads(page.evaluate("document.getElementById('state').textContent") or "null")
     script = pathlib.Path(__file__).resolve().parent / REPLAY
     with tempfile.TemporaryDirectory(prefix="reeldeep-replay-") as data:
+        started = time.monotonic()
         run = subprocess.run([native, "--headless", "--seed", str(REPLAY_SEED), "--input", str(script),
                               "--frames", str(REPLAY_FRAMES), "--dump-state", "--data-dir", data],
                              capture_output=True, text=True, timeout=300)
+        figures["replay_desktop_s"] = time.monotonic() - started
     desktop = json.loads(run.stdout.strip().splitlines()[-1]) if run.returncode == 0 and run.stdout.strip() else None
     check("the desktop build replays the same script", desktop is not None, f"status {run.returncode}")
     if not (web and desktop):
@@ -167,6 +176,19 @@ def replay(page, base, native, check):
     rest = sorted(k for k in set(web) | set(desktop) if k not in COMPARED and web.get(k) != desktop.get(k))
     check("browser and desktop agree in every other field of the dump", not rest,
           ", ".join(f"{k}: web {web.get(k)} desktop {desktop.get(k)}" for k in rest))
+
+
+def unit_tests(page, base, check):
+    """The GoogleTest files built against the web layers (build/web/tests/), in the page."""
+    since = page.mark()
+    page.open(base + "tests/index.html", timeout=LOAD_TIMEOUT)
+    page.wait_for_line(lambda l: l.startswith("[==========]") and "ran." in l or l.startswith("uncaught"), 120, since)
+    time.sleep(0.5)  # the summary's last lines
+    lines = page.lines[since:]
+    passed = next((l for l in lines if l.startswith("[  PASSED  ]")), "")
+    failed = [l for l in lines if l.startswith("[  FAILED  ]") and "listed below" not in l]
+    check("the web layers pass their GoogleTest cases in the browser", passed and not failed,
+          passed.replace("[  PASSED  ] ", "") + (("; " + "; ".join(failed)) if failed else ""))
 
 
 def run(site, native, out):
@@ -183,7 +205,11 @@ def run(site, native, out):
             except browser.BrowserError as error:
                 check("playing in the page", False, str(error))
             try:
-                replay(page, base, native, check)
+                unit_tests(page, base, check)
+            except browser.BrowserError as error:
+                check("the web layers' tests in the page", False, str(error))
+            try:
+                replay(page, base, native, check, figures)
             except browser.BrowserError as error:
                 check("replaying in the page", False, str(error))
     finally:

@@ -27,52 +27,40 @@ using std::experimental::suspend_never;
 }  // namespace std
 #endif
 
-#if !defined(__cpp_lib_to_chars)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#endif
 
 namespace Engine {
 
-// std::from_chars: integers as the library reads them; floats in its general format ("1.5",
-// "-2e-3", "inf", "nan"; no leading '+', white space or hex), which a library without the float
-// overloads reads through strtof after the same checks.
-template <class T>
-std::from_chars_result FromChars(const char* first, const char* last, T& value, int base = 10) {
-    if constexpr (std::is_integral_v<T>) {
-        return std::from_chars(first, last, value, base);
-    } else {
-#if defined(__cpp_lib_to_chars)
-        return std::from_chars(first, last, value);
-#else
-        static_assert(std::is_same_v<T, float>, "only float is read");
-        const std::string text(first, last);
-        const char* p = text.c_str();
-        const char* digits = p + (*p == '-' ? 1 : 0);
-        const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-        if (text.empty() || *digits == '+' || *digits == '-' || std::strchr(" \t\n\v\f\r", *p) || hex)
-            return {first, std::errc::invalid_argument};
-        errno = 0;
-        char* end = nullptr;
-        const float parsed = std::strtof(p, &end);
-        if (end == p) return {first, std::errc::invalid_argument};
-        const char* stop = first + (end - p);
-        if (errno == ERANGE && std::isinf(parsed)) return {stop, std::errc::result_out_of_range};
-        value = parsed;
-        return {stop, std::errc()};
-#endif
-    }
+// What FromChars and ToChars fall back on where the library has no float overloads; compiled
+// everywhere, so that the desktop's tests hold them to the library's own answers.
+namespace PortableChars {
+
+// std::from_chars' general format for a float ("1.5", "-2e-3", "inf", "nan"; no leading '+',
+// white space or hex), read through strtof after the same checks.
+inline std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+    const std::string text(first, last);
+    const char* p = text.c_str();
+    const char* digits = p + (*p == '-' ? 1 : 0);
+    const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (text.empty() || *digits == '+' || *digits == '-' || *digits == '\0' || std::strchr(" \t\n\v\f\r", *digits) || hex)
+        return {first, std::errc::invalid_argument};
+    errno = 0;
+    char* end = nullptr;
+    const float parsed = std::strtof(p, &end);
+    if (end == p) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - p);
+    if (errno == ERANGE && std::isinf(parsed)) return {stop, std::errc::result_out_of_range};
+    value = parsed;
+    return {stop, std::errc()};
 }
 
-// std::to_chars of a float in its shortest form that reads back to the same value.
-inline std::to_chars_result ToChars(char* first, char* last, float value) {
-#if defined(__cpp_lib_to_chars)
-    return std::to_chars(first, last, value);
-#else
+// The shortest "%g" text of a float that reads back to the same value.
+inline std::to_chars_result FloatToChars(char* first, char* last, float value) {
     char buffer[32];
     int written = 0;
     for (int precision = 1; precision <= 9; ++precision) {
@@ -82,6 +70,31 @@ inline std::to_chars_result ToChars(char* first, char* last, float value) {
     if (written < 0 || written > last - first) return {last, std::errc::value_too_large};
     std::memcpy(first, buffer, static_cast<size_t>(written));
     return {first + written, std::errc()};
+}
+
+}  // namespace PortableChars
+
+// std::from_chars: integers as the library reads them, floats as it does where it can.
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value, int base = 10) {
+    if constexpr (std::is_integral_v<T>) {
+        return std::from_chars(first, last, value, base);
+    } else {
+#if defined(__cpp_lib_to_chars)
+        return std::from_chars(first, last, value);
+#else
+        static_assert(std::is_same_v<T, float>, "only float is read");
+        return PortableChars::FloatFromChars(first, last, value);
+#endif
+    }
+}
+
+// std::to_chars of a float in its shortest form that reads back to the same value.
+inline std::to_chars_result ToChars(char* first, char* last, float value) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value);
+#else
+    return PortableChars::FloatToChars(first, last, value);
 #endif
 }
 

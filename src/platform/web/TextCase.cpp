@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -28,6 +29,50 @@ EM_JS(char*, reeldeep_to_upper, (const char* text, int size, const char* locale)
     stringToUTF8(upper, out, bytes);
     return out;
 });
+
+// `text` with each maximal ill-formed subpart replaced by U+FFFD (Unicode's recommended practice, as
+// ICU does it): the browser's decoding of short strings does not check.
+std::string WellFormed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const auto at = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    while (i < text.size()) {
+        const uint8_t lead = at(i);
+        size_t length = 0;
+        uint8_t low = 0x80;
+        uint8_t high = 0xBF;
+        if (lead < 0x80) length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        size_t good = 1;
+        while (good < length && i + good < text.size()) {
+            const uint8_t next = at(i + good);
+            const bool fits = good == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+            if (!fits) break;
+            ++good;
+        }
+        if (good == length)
+            out.append(text.substr(i, length));
+        else
+            out += "\xEF\xBF\xBD";
+        i += good;
+    }
+    return out;
+}
 
 // Unicode's White_Space property, the same set ICU's u_isUWhiteSpace answers for.
 bool IsWhiteSpace(uint32_t c) {
@@ -64,9 +109,10 @@ size_t StartBefore(std::string_view s, size_t begin, size_t end) {
 
 std::string TextCase::ToUpper(std::string_view utf8, std::string_view localeId) {
     const std::string locale(localeId);
+    const std::string text = WellFormed(utf8);
     std::unique_ptr<char, decltype(&std::free)> upper(
-        reeldeep_to_upper(utf8.data(), static_cast<int>(utf8.size()), locale.c_str()), &std::free);
-    return upper ? std::string(upper.get()) : std::string(utf8);
+        reeldeep_to_upper(text.data(), static_cast<int>(text.size()), locale.c_str()), &std::free);
+    return upper ? std::string(upper.get()) : text;
 }
 
 std::string_view TextCase::TrimWhiteSpace(std::string_view utf8) {
