@@ -68,3 +68,11 @@ if(EXISTS "${REELDEEP_GTEST_SOURCE}/CMakeLists.txt")
   set_target_properties(reeldeep_web_tests PROPERTIES OUTPUT_NAME tests RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   configure_file("${CMAKE_SOURCE_DIR}/web/tests.html" "${CMAKE_BINARY_DIR}/tests/index.html" COPYONLY)
 endif()
+
+# The browser's downloads against web/check.py's loopback routes (build/web/fetch/).
+add_executable(reeldeep_web_fetch_check ${CMAKE_SOURCE_DIR}/web/fetch/FetchCheck.cpp)
+target_link_libraries(reeldeep_web_fetch_check PRIVATE reeldeep_platform)
+target_link_options(reeldeep_web_fetch_check PRIVATE -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -fexceptions)
+set_target_properties(reeldeep_web_fetch_check PROPERTIES OUTPUT_NAME fetch RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fetch")
+configure_file("${CMAKE_SOURCE_DIR}/web/fetch/index.html" "${CMAKE_BINARY_DIR}/fetch/index.html" COPYONLY)

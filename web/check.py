@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser build's check: loads build/web/ from a loopback server in headless Chromium (a fresh
 profile, driven through its DevTools protocol) and
-  0. runs the GoogleTest cases built against the web layers (build/web/tests/);
+  0. runs the GoogleTest cases built against the web layers (build/web/tests/), and the downloads'
+     cases (build/web/fetch/) against routes of its own loopback server;
   1. plays: a tap casts, the catch comes up, COLLECT pays it, the development money button and the
      LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved;
   2. replays web/replays/cast-and-collect.txt in the page (?seed&input&frames) and compares its
@@ -12,8 +13,11 @@ profile, driven through its DevTools protocol) and
 
 One line per check, then "web: N passed, N failed"; exit status 0 when all passed."""
 
+import functools
+import http.server
 import json
 import pathlib
+import threading
 import subprocess
 import sys
 import tempfile
@@ -38,6 +42,50 @@ LENGTH_UPGRADE = (95, 830)
 
 # What a session and its replay must agree on.
 COMPARED = ("casts", "payouts", "levels", "money", "hooked_regular", "hooked_rare", "hook_state", "frames")
+
+
+class CheckHandler(serve.SiteHandler):
+    """The site, and under /fetch/ the answers the download check asks for."""
+
+    ROUTES = {
+        "/fetch/hello": (200, b"hello, angler"),
+        "/fetch/missing": (404, b"not here"),
+        "/fetch/big": (200, b"x" * 5000),
+        "/fetch/huge": (200, b"y" * ((1 << 20) + 10)),
+        "/fetch/empty": (200, b""),
+        "/fetch/latin1": (200, b"caf\xe9"),
+    }
+
+    def do_GET(self):
+        route = self.path.split("?")[0]
+        if route == "/fetch/redirect":
+            self.send_response(302)
+            self.send_header("Location", "/fetch/hello")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if route == "/fetch/slow":
+            time.sleep(2.0)  # longer than the case's half-second time-out; bounded
+            route = "/fetch/hello"
+        if route not in self.ROUTES:
+            return super().do_GET()
+        status, body = self.ROUTES[route]
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page cut it off, as it should past a cap
+
+
+def start_server(site):
+    handler = functools.partial(CheckHandler, directory=str(site), quiet=True)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 class Check:
@@ -191,11 +239,22 @@ def unit_tests(page, base, check):
           passed.replace("[  PASSED  ] ", "") + (("; " + "; ".join(failed)) if failed else ""))
 
 
+def downloads(page, base, check):
+    """Engine::Downloads over the browser's fetch, against CheckHandler's routes (build/web/fetch/)."""
+    since = page.mark()
+    page.open(base + "fetch/index.html", timeout=LOAD_TIMEOUT)
+    summary = page.wait_for_line(lambda l: l.startswith("fetch: ") and " passed, " in l or l.startswith("uncaught"),
+                                 60, since)
+    failed = [l[len("fetch: FAIL "):] for l in page.lines[since:] if l.startswith("fetch: FAIL")]
+    check("downloads through fetch keep the caps, time-outs and redirect rules", summary.endswith(" 0 failed"),
+          summary[len("fetch: "):] + (("; " + "; ".join(failed)) if failed else ""))
+
+
 def run(site, native, out):
     check = Check()
     figures = {}
     out.mkdir(parents=True, exist_ok=True)
-    server = serve.start(site)
+    server = start_server(site)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     try:
         with browser.Chromium(log_path=out / "chromium.log") as chromium:
@@ -208,6 +267,10 @@ def run(site, native, out):
                 unit_tests(page, base, check)
             except browser.BrowserError as error:
                 check("the web layers' tests in the page", False, str(error))
+            try:
+                downloads(page, base, check)
+            except browser.BrowserError as error:
+                check("downloads in the page", False, str(error))
             try:
                 replay(page, base, native, check, figures)
             except browser.BrowserError as error:
