@@ -4,7 +4,8 @@ profile, driven through its DevTools protocol) and
   0. runs the GoogleTest cases built against the web layers (build/web/tests/), and the downloads'
      cases (build/web/fetch/) against routes of its own loopback server;
   1. plays: a tap casts, the catch comes up, COLLECT pays it, the development money button and the
-     LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved;
+     LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved, and
+     an hour later (?clock-offset=3600) the offline earnings;
   2. replays web/replays/cast-and-collect.txt in the page (?seed&input&frames) and compares its
      --dump-state with the desktop binary's dump of the same script and seed;
   3. writes screenshots of the idle screen and of the collect panel, and the figures of the load.
@@ -195,6 +196,13 @@ def play_and_reload(page, base, out, check, figures):
           f"{back['money']} of {bought['money']}")
     check("after a reload the levels are still there", back["levels"] == bought["levels"], json.dumps(back["levels"]))
     check("after a reload the cast count is still there", back["casts"] == bought["casts"], str(back["casts"]))
+
+    # An hour later (the wall clock shifted as --clock-offset does) the boat has earned meanwhile.
+    since = page.mark()
+    load(page, base + "index.html?fps=60&clock-offset=3600", since)
+    later = poll(page, lambda s: s["offline_pending"] > 0, 10, "the offline earnings")
+    check("a reload an hour later offers the offline earnings", later["money"] == bought["money"],
+          f"{later['offline_pending']} coins waiting")
 
 
 def replay(page, base, native, check, figures):

@@ -31,10 +31,11 @@ TEST(PortableCharsTest, ReadsFloatTextAsTheLibraryDoes) {
         EXPECT_EQ(have.ec, want.ec) << "'" << text << "'";
         if (want.ec == std::errc()) {
             EXPECT_EQ(have.ptr - text.data(), want.ptr - text.data()) << "'" << text << "'";
-            if (std::isnan(expected))
+            if (std::isnan(expected)) {
                 EXPECT_TRUE(std::isnan(got)) << text;
-            else
+            } else {
                 EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected)) << "'" << text << "'";
+            }
         }
     }
 }
@@ -72,7 +73,9 @@ TEST(PortableCharsTest, WritesTheShortestTextThatReadsBack) {
         EXPECT_EQ(read.ptr, text.data() + text.size()) << text;
         EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(value)) << text;
         const std::string shortest(library, std::to_chars(library, library + sizeof library, value).ptr);
-        if (std::isfinite(value)) EXPECT_LE(digits(text), digits(shortest)) << text << " against " << shortest;
+        if (std::isfinite(value)) {
+            EXPECT_LE(digits(text), digits(shortest)) << text << " against " << shortest;
+        }
     }
     char tiny[3];
     EXPECT_EQ(FloatToChars(tiny, tiny + sizeof tiny, 123456.7f).ec, std::errc::value_too_large);

@@ -47,14 +47,20 @@ inline std::from_chars_result FloatFromChars(const char* first, const char* last
     const char* p = text.c_str();
     const char* digits = p + (*p == '-' ? 1 : 0);
     const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-    if (text.empty() || *digits == '+' || *digits == '-' || *digits == '\0' || std::strchr(" \t\n\v\f\r", *digits) || hex)
+    if (text.empty() || *digits == '+' || *digits == '-' || *digits == '\0' || std::strchr(" \t\n\v\f\r", *digits))
         return {first, std::errc::invalid_argument};
+    // No hex in the general format: "0x10" is a 0 followed by other text.
+    if (hex) {
+        value = *p == '-' ? -0.0f : 0.0f;
+        return {first + (digits - p) + 1, std::errc()};
+    }
     errno = 0;
     char* end = nullptr;
     const float parsed = std::strtof(p, &end);
     if (end == p) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - p);
-    if (errno == ERANGE && std::isinf(parsed)) return {stop, std::errc::result_out_of_range};
+    // Too large, or so small that nothing but zero is left: out of range, as the library says.
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0f)) return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc()};
 }
