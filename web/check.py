@@ -147,7 +147,9 @@ def play_and_reload(page, base, out, check, figures):
     since = page.mark()
     figures["first_frame_s"] = load(page, base + "index.html?fps=60", since)
     check("the page loads and shows a first frame", True, f"{figures['first_frame_s']:.2f} s")
-    time.sleep(1.0)
+    # The upgrade cards show their plain labels for the first frames, as on the desktop, until the
+    # localized ones replace them.
+    time.sleep(4.0)
     page.screenshot(out / "web-idle.png")
     fresh = state(page)
     check("a new profile starts from an empty save", fresh["money"] == 0 and fresh["casts"] == 0,
