@@ -3,7 +3,7 @@
 profile, driven through its DevTools protocol) and
   0. runs the GoogleTest cases built against the web layers (build/web/tests/), and the downloads'
      cases (build/web/fetch/) against routes of its own loopback server;
-  1. plays: a tap casts, the catch comes up, COLLECT pays it, the development money button and the
+  1. plays: hiding the tab pauses the game, a tap casts, the catch comes up, COLLECT pays it, the development money button and the
      LENGTH upgrade buy a level; then reloads the page and finds the money and the levels saved, and
      an hour later (?clock-offset=3600) the offline earnings;
   2. replays web/replays/cast-and-collect.txt in the page (?seed&input&frames) and compares its
@@ -160,6 +160,20 @@ def play_and_reload(page, base, out, check, figures):
     time.sleep(2.0)
     ran = state(page)["frames"] - frames_before
     figures["frame_ms"] = 1000.0 * (time.monotonic() - clock) / max(1, ran)
+
+    # A hidden tab pauses the game as a minimised window does, and it goes on when the tab shows.
+    hide = ("Object.defineProperty(document, 'hidden', {{value: {0}, configurable: true}});"
+            "Object.defineProperty(document, 'visibilityState', {{value: '{1}', configurable: true}});"
+            "document.dispatchEvent(new Event('visibilitychange'))")
+    mark = page.mark()
+    page.evaluate(hide.format("true", "hidden"))
+    away = page.wait_for_line(lambda l: l.startswith("window away"), 10, mark)
+    frames_away = state(page)["frames"]
+    time.sleep(1.0)
+    stood = state(page)["frames"] - frames_away
+    page.evaluate(hide.format("false", "visible"))
+    back = page.wait_for_line(lambda l: l.startswith("window back"), 10, mark)
+    check("a hidden tab pauses the game and a shown one goes on", stood <= 1, f"{away}; {back}; {stood} frames while hidden")
 
     page.click(*CAST)
     up = poll(page, lambda s: s["casts"] == 1 and s["hook_state"] == "idle" and s["catch_total"] > 0,
