@@ -61,7 +61,15 @@ if(EXISTS "${REELDEEP_GTEST_SOURCE}/CMakeLists.txt")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory("${REELDEEP_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-  add_executable(reeldeep_web_tests ${CMAKE_SOURCE_DIR}/tests/publisher/TextCaseTest.cpp)
+  # The upper-casing's web layer; routines on the coroutine shim; tweens and SVG gradients (the float
+  # reading shim) through the real headless frame loop.
+  add_executable(reeldeep_web_tests
+    ${CMAKE_SOURCE_DIR}/tests/publisher/TextCaseTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/platform/RoutineTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/platform/TweenTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/platform/SvgGradientTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/HeadlessGame.cpp)
+  target_include_directories(reeldeep_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(reeldeep_web_tests PRIVATE reeldeep_platform gtest_main)
   target_link_options(reeldeep_web_tests PRIVATE -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -fexceptions)
