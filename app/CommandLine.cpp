@@ -58,7 +58,7 @@ const std::map<std::string, Option>& Options() {
                               o.screenshot = v;
                               return std::string();
                           }}},
-        {"--input", {true, "FILE", "replay timed input from FILE (see README: T tap X Y, T drag X1 Y1 X2 Y2 D, T key NAME)",
+        {"--input", {true, "FILE", "replay timed input from FILE (see README: T tap X Y, T drag X1 Y1 X2 Y2 D, T key NAME, T wheel X Y N)",
                      [](const std::string& v, CommandLine& o) {
                          if (v.empty()) return std::string("expects a file");
                          o.inputFile = v;
@@ -106,6 +106,12 @@ const std::map<std::string, Option>& Options() {
                             }}},
         {"--offline", {false, "", "every download fails as if the network were cut (bundled publisher content too)",
                        [](const std::string&, CommandLine& o) { o.offline = true; return std::string(); }}},
+        {"--consent", {true, "ANSWER", "store the consent answer (agree or decline) before the start, as a player who answered earlier",
+                       [](const std::string& v, CommandLine& o) {
+                           if (v != "agree" && v != "decline") return std::string("expects agree or decline");
+                           o.consent = v == "agree" ? 1 : 0;
+                           return std::string();
+                       }}},
         {"--help", {false, "", "show this help",
                     [](const std::string&, CommandLine& o) { o.help = true; return std::string(); }}},
         {"--version", {false, "", "print the version and exit",

@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
     int64_t clockOffset = 0;           // seconds the wall clock is shifted by for the whole run
     bool offline = false;              // every download fails as if the network were cut
+    std::optional<int> consent;        // 1 agree, 0 decline: the consent answer stored before the start
 };
 
 struct ParseResult {

@@ -13,6 +13,8 @@ constexpr double kPressSeconds = 0.05;
 constexpr double kDragStep = 1.0 / 60.0;
 constexpr float kReferenceWidth = 1080.0f;
 constexpr float kReferenceHeight = 1920.0f;
+// A turn of the wheel in one event: a few hundred notches is already a wild spin.
+constexpr int kMostWheelNotches = 100;
 
 bool ReadNumbers(std::istringstream& in, double* values, int count) {
     for (int i = 0; i < count; ++i) {
@@ -68,7 +70,7 @@ InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int
         }
         if (!std::isfinite(t) || t < 0.0 || t > kMaxScriptSeconds)
             return fail(number, "the time must be from 0 to " + kDay + " seconds (a day of play)");
-        if (!(in >> verb)) return fail(number, "expected 'tap', 'drag' or 'key' after the time");
+        if (!(in >> verb)) return fail(number, "expected 'tap', 'drag', 'key' or 'wheel' after the time");
 
         if (verb == "tap") {
             double v[2];
@@ -98,8 +100,15 @@ InputScriptResult ParseInputScript(const std::string& text, int screenWidth, int
             if (!Engine::ParseKey(name, key)) return fail(number, "unknown key '" + name + "'");
             result.events.push_back({t, Kind::KeyDown, 0, {}, key});
             result.events.push_back({t + kPressSeconds, Kind::KeyUp, 0, {}, key});
+        } else if (verb == "wheel") {
+            double v[3];
+            if (!ReadNumbers(in, v, 3) || std::fabs(v[2]) > kMostWheelNotches)
+                return fail(number, "expected 'T wheel X Y N' with N from -" + std::to_string(kMostWheelNotches) + " to " +
+                                        std::to_string(kMostWheelNotches));
+            if (!PointsWithinReach(v, 2)) return fail(number, "points must lie within " + kReach + " of the canvas origin");
+            result.events.push_back({t, Kind::Wheel, 0, at(v[0], v[1]), Engine::Key::Space, static_cast<float>(v[2])});
         } else {
-            return fail(number, "unknown event '" + verb + "' (expected tap, drag or key)");
+            return fail(number, "unknown event '" + verb + "' (expected tap, drag, key or wheel)");
         }
     }
     return result;

@@ -10,6 +10,7 @@
 //   T tap X Y
 //   T drag X1 Y1 X2 Y2 D
 //   T key NAME
+//   T wheel X Y N      (the mouse wheel turned N notches over X Y; positive turns up)
 // T and D are seconds since the start, X and Y points of the 1080 × 1920 reference canvas with the
 // origin at the top left; '#' starts a comment, blank lines are skipped.
 //

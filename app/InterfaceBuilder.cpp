@@ -108,10 +108,14 @@ void InterfaceBuilder::BuildIdleScreen() {
     tap->gameObject().AddComponent<KeyTap>();
     RotatingBar* bar = parts_.bar;
     tap->onClick().AddListener([bar] { bar->onStopRotating(); });
-    kit_.Label(*idle, {.name = "Hint", .anchors = Anchors::Bottom(), .at = {40, 640}, .size = {760, 110}, .fontSize = 58,
-                       .key = "TAP_TO_CAST", .effect = TextEffect::Shadow});
-    kit_.Picture(*idle, {.name = "Hand", .anchors = Anchors::Bottom(), .at = {-330, 630}, .size = {130, 150},
-                         .sprite = "tap_hand.svg"});
+    // The hint and its hand go together, and only while the bar swings; the text's box starts
+    // where the hand ends, so a long translation shrinks rather than running under it.
+    ui::Rect* castHint = ui::CreateElement(scene_, "Cast Hint", *idle, Anchors::Bottom(), {0, 635}, {900, 160});
+    kit_.Label(*castHint, {.name = "Hint", .anchors = Anchors::Left(), .at = {590, 5}, .size = {600, 110}, .fontSize = 58,
+                           .key = "TAP_TO_CAST", .effect = TextEffect::Shadow, .alignment = ui::TextAnchor::MiddleLeft,
+                           .wrap = false});
+    kit_.Picture(*castHint, {.name = "Hand", .anchors = Anchors::Left(), .at = {210, -5}, .size = {130, 150},
+                             .sprite = "tap_hand.svg"});
 
     ui::Text* money = kit_.Label(*canvas, {.name = "Money", .anchors = Anchors::Top(), .at = {0, -95}, .size = {800, 120},
                                            .fontSize = 76, .color = Palette::kGold, .effect = TextEffect::Outline,
@@ -133,6 +137,8 @@ void InterfaceBuilder::BuildIdleScreen() {
     result->gameObject().SetActive(false);
 
     bar->textBar = &result->gameObject();
+    bar->castHint = &castHint->gameObject();
+    bar->clipMiss = Engine::AudioClip::Load("sounds/miss.wav");
     bar->ui = &idle->gameObject();
     bar->money = &money->gameObject();
     MoveScript* hook = parts_.hook;
@@ -157,9 +163,11 @@ InterfaceBuilder::UpgradeButton InterfaceBuilder::BuildUpgradeButton(ui::Rect& i
     ui::Rect& rect = *made.rect;
     kit_.Picture(rect, {.name = "Icon", .anchors = Anchors::Top(), .at = {0, -82}, .size = {118, 118}, .sprite = upgrade.icon});
     kit_.Label(rect, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -172}, .size = {300, 56}, .fontSize = 40,
-                      .key = upgrade.titleKey, .effect = TextEffect::Shadow, .effectColor = Palette::kLabelShadow});
+                      .key = upgrade.titleKey, .effect = TextEffect::Shadow, .effectColor = Palette::kLabelShadow,
+                      .wrap = false});
     parts.value = kit_.Label(rect, {.name = "Value", .anchors = Anchors::Center(), .at = {0, -40}, .size = {300, 60},
-                                    .fontSize = 46, .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+                                    .fontSize = 46, .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow,
+                                    .wrap = false});
 
     // The coin hangs on the price label, so that hiding the label hides the whole price.
     parts.price = kit_.Label(rect, {.name = "Price", .anchors = Anchors::Bottom(), .at = {30, 62}, .size = {220, 76},
@@ -171,7 +179,8 @@ InterfaceBuilder::UpgradeButton InterfaceBuilder::BuildUpgradeButton(ui::Rect& i
     ui::Rect* marker = ui::CreateElement(scene_, "Ad Marker", rect, Anchors::Bottom(), {0, 62}, {290, 76});
     kit_.Picture(*marker, {.name = "Ad", .anchors = Anchors::Left(), .at = {40, 0}, .size = {76, 76}, .sprite = "icon_ad.svg"});
     kit_.Label(*marker, {.name = "Free", .anchors = Anchors::Right(), .at = {-105, 0}, .size = {200, 76}, .fontSize = 46,
-                         .key = "FREE", .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow});
+                         .key = "FREE", .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow,
+                         .wrap = false});
     marker->gameObject().SetActive(false);
     parts.marker = &marker->gameObject();
     return parts;
@@ -185,7 +194,7 @@ ui::Button* InterfaceBuilder::BuildSettingsRow(ui::Rect& body, float y, const ch
                                                          .iconInset = 20});
     image = made.icon;
     kit_.Label(body, {.name = "Label", .anchors = Anchors::Top(), .at = {110, y}, .size = {460, 100}, .fontSize = 58,
-                      .color = Palette::kInk, .key = key, .alignment = ui::TextAnchor::MiddleLeft});
+                      .color = Palette::kInk, .key = key, .alignment = ui::TextAnchor::MiddleLeft, .wrap = false});
     return made.button;
 }
 
@@ -240,6 +249,7 @@ void InterfaceBuilder::BuildUpgradePanel() {
     book.root->SetActive(false);
     panel->trophyPanel = book.root;
     panel->btnCloseTrophy = book.close;
+    parts_.trophyBook = book.body;
 
     const WidgetKit::Modal settingsDialog = kit_.Dialog(canvas, {.name = "Settings Panel", .at = {0, 40},
                                                                  .titleKey = "SETTINGS", .closeButton = true});
@@ -257,12 +267,13 @@ void InterfaceBuilder::BuildUpgradePanel() {
                                                              .at = {0, -790}, .size = {560, 130},
                                                              .sprite = "button_blue.svg"});
     panel->languageButton = language.button;
-    panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {0, 0},
-                                                      .fontSize = 54});
-    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -950},
+    panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {-40, 0},
+                                                      .fontSize = 54, .wrap = false});
+    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -930},
                                                          .size = {560, 130}, .sprite = "button_green.svg"});
     panel->rateUsBtn = rate.button;
-    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 54, .key = "RATE_US"});
+    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 54, .key = "RATE_US",
+                            .wrap = false});
 
     bar->lengthButton = &panel->lengthButton->gameObject();
     bar->strengthButton = &panel->strengthButton->gameObject();
@@ -270,6 +281,7 @@ void InterfaceBuilder::BuildUpgradePanel() {
     bar->btnOptions = &settings->gameObject();
     bar->btnTrophy = &trophy->gameObject();
     parts_.panel = panel;
+    BuildPanelHelp(body);
 
     DataManager* data = parts_.data;
     data->btnScr = panel;
@@ -289,9 +301,9 @@ ui::Button* InterfaceBuilder::BuildWideButton(ui::Rect& body, const char* name, 
                                               const char* key, bool adMarker) {
     const WidgetKit::Pressable made =
         kit_.Button(body, {.name = name, .anchors = Anchors::Top(), .at = at, .size = {620, 150}, .sprite = sprite});
-    kit_.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .at = {adMarker ? 50.0f : 0.0f, 0},
-                            .size = {0, 0}, .fontSize = 60, .key = key, .effect = TextEffect::Outline,
-                            .effectColor = Palette::kLabelShadow});
+    kit_.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .at = {adMarker ? 60.0f : 0.0f, 0},
+                            .size = {adMarker ? -140.0f : -40.0f, 0}, .fontSize = 60, .key = key,
+                            .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow, .wrap = false});
     if (adMarker)
         kit_.Picture(*made.rect, {.name = "Ad", .anchors = Anchors::Left(), .at = {80, 0}, .size = {90, 90},
                                   .sprite = "icon_ad.svg"});
@@ -393,9 +405,11 @@ void InterfaceBuilder::BuildOfflineBar() {
     ui::Rect& body = *dialog.body;
     kit_.Label(body, {.name = "Title", .anchors = Anchors::Top(), .at = {0, -130}, .size = {760, 100}, .fontSize = 72,
                       .color = Palette::kInk, .key = "WELCOME_BACK"});
-    kit_.Label(body, {.name = "Subtitle", .anchors = Anchors::Top(), .at = {0, -230}, .size = {760, 80}, .fontSize = 52,
+    kit_.Label(body, {.name = "Subtitle", .anchors = Anchors::Top(), .at = {0, -220}, .size = {760, 70}, .fontSize = 52,
                       .color = Palette::kInk, .key = "OFFLINE_EARNINGS"});
-    ui::Text* amount = BuildAmount(body, -390);
+    ui::Text* away = kit_.Label(body, {.name = "Away", .anchors = Anchors::Top(), .at = {0, -300}, .size = {760, 60},
+                                       .fontSize = 40, .color = Palette::kInk});
+    ui::Text* amount = BuildAmount(body, -410);
     ui::Button* x2 = BuildWideButton(body, "Double Button", {0, -600}, "button_green.svg", "CLAIM_X2", true);
     ui::Button* plain = BuildWideButton(body, "Collect Button", {0, -800}, "button_blue.svg", "COLLECT", false);
     AddKeys(*dialog.root, plain, nullptr, kLayerOffline);
@@ -407,6 +421,7 @@ void InterfaceBuilder::BuildOfflineBar() {
     timer->wallet = parts_.wallet;
     timer->btnScript = parts_.panel;
     timer->earnedText = amount;
+    timer->awayText = away;
     timer->offLineBar = dialog.root;
     timer->btnDoubleEarn = x2;
     timer->collectEarningBar = dialog.root;
@@ -423,6 +438,9 @@ void InterfaceBuilder::BindDialogKeys() {
     const ButtonScript& panel = *parts_.panel;
     AddKeys(*panel.trophyPanel, panel.btnCloseTrophy, panel.btnCloseTrophy, kLayerDialog);
     AddKeys(*panel.settingsPanel, panel.btnCloseSettings, panel.btnCloseSettings, kLayerDialog);
+    // The menu key (a controller's Start) opens the settings from the idle screen and closes them.
+    panel.settingsPanel->GetComponent<KeyTap>()->menuButton = panel.btnCloseSettings;
+    parts_.castButton->GetComponent<KeyTap>()->menuButton = panel.btnOpenSettings;
     const OruAdsManager& ads = *parts_.ads;
     AddKeys(*ads.adCanvasGO, ads.fakeAdevertButton, ads.fakeAdevertButton, kLayerAd);
 }

@@ -35,6 +35,9 @@ private:
     void BuildCollectPanel();
     void BuildOfflineBar();
     void BindDialogKeys();
+    // What helps a player with the panel (InterfaceHelp.cpp): the one-time upgrade hint, the shake
+    // of an upgrade the coins do not cover, the settings panel's version line.
+    void BuildPanelHelp(Engine::UI::Rect& settingsBody);
 
     Engine::Scene& scene_;
     SceneParts& parts_;

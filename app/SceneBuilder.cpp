@@ -3,7 +3,10 @@
 #include <stdexcept>
 
 #include "AdsBuilder.h"
+#include "EffectsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PublisherBuilder.h"
+#include "TrophyBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -44,6 +47,10 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PublisherBuilder::Build(scene, parts);
+        // Last, so that what they make draws its random numbers after those of the first frame's fish.
+        TrophyBuilder(scene, parts).Build(fish);
+        EffectsBuilder(scene, parts).Build();
     }
     Engine::Wiring::Check(scene);
     return parts;

@@ -7,13 +7,18 @@ class LocalAdsSdk;
 namespace UI {
 class Button;
 class Canvas;
+class Rect;
 }  // namespace UI
 }  // namespace Engine
+namespace OruUnified {
+class OruUnifiedCreator;
+}  // namespace OruUnified
 class BaitScript;
 class ButtonScript;
 class CatchPayout;
 class CharacterScript;
 class DataManager;
+class DevelopmentMenu;
 class DragScript;
 class FishZoneActivator;
 class MoveScript;
@@ -21,6 +26,7 @@ class OfflineEarningTimer;
 class OruAdsManager;
 class RotatingBar;
 class Skies;
+class TrophyController;
 class Wallet;
 
 // What BuildMainScene made: the components the game's rules live in, as the builder wires them into
@@ -49,8 +55,15 @@ struct SceneParts {
     ButtonScript* panel = nullptr;
     CatchPayout* payout = nullptr;
     OfflineEarningTimer* offline = nullptr;
+    Engine::UI::Rect* trophyBook = nullptr;  // the trophy dialog's panel, where the book's pages go
+    TrophyController* trophies = nullptr;
 
     // Ads.
     Engine::LocalAdsSdk* adsSdk = nullptr;
     OruAdsManager* ads = nullptr;
+
+    // The publisher's services: the creator of the start-up control (which is reached as
+    // OruUnified::OruUnifiedControl::Instance()) and the development menu.
+    OruUnified::OruUnifiedCreator* publisher = nullptr;
+    DevelopmentMenu* devMenu = nullptr;
 };

@@ -6,10 +6,12 @@
 #include "ads/OruAdsManager.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
+#include "cycle/Skies.h"
 #include "economy/ButtonScript.h"
 #include "economy/CatchPayout.h"
 #include "economy/DataManager.h"
 #include "economy/OfflineEarningTimer.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
@@ -17,6 +19,7 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/OruUnifiedControl.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -54,5 +57,15 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
+    // check reached the publisher's server.
+    state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
+    state["online"] = OruUnified::OruUnifiedControl::IsAwake() &&
+                      OruUnified::OruUnifiedControl::Instance()->lastConnection() == 1;
+    const TrophyController& book = *parts.trophies;
+    state["trophies"] = {{"new", book.CountRecorded(TrophyController::kNewCatch)},
+                         {"collected", book.CountRecorded(TrophyController::kClaimed)},
+                         {"total", book.trophyConfig.fishList.size()}};
+    state["sky"] = parts.skies->currentSky;
     return state.dump();
 }

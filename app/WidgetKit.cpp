@@ -20,6 +20,8 @@ ui::Text* WidgetKit::Label(Engine::Component& parent, const TextOptions& o) cons
     if (o.alignment != ui::TextAnchor::MiddleCenter) text->SetAlignment(o.alignment);
     if (o.key) text->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key(o.key);
     if (o.effect != ui::TextEffect::None) text->SetEffect(o.effect, o.effectColor);
+    if (o.shrinkTo > 0.0f) text->SetBestFit(true, o.fontSize * o.shrinkTo);
+    if (!o.wrap) text->SetWrap(false);
     return text;
 }
 

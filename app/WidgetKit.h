@@ -37,6 +37,10 @@ public:
         Engine::UI::TextEffect effect = Engine::UI::TextEffect::None;
         Engine::Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
         Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::MiddleCenter;
+        // A text longer than its box (a German or Turkish label) shrinks to fit it, down to this
+        // share of `fontSize`; 0 lets it run over.
+        float shrinkTo = 0.45f;
+        bool wrap = true;  // off for a button's label: one line, shrunk to fit
     };
     struct ImageOptions {
         const char* name = "Image";

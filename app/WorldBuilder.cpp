@@ -1,5 +1,6 @@
 #include "WorldBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "cycle/CharacterScript.h"
 #include "cycle/DragScript.h"
 #include "cycle/FollowScript.h"
+#include "cycle/DepthLabelPlace.h"
 #include "cycle/MoveScript.h"
 #include "cycle/ResizeCamera.h"
 #include "cycle/ScrollScript.h"
@@ -23,6 +25,7 @@
 #include "fish/FishScript.h"
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
+#include "fish/ShinyScript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/drawing/Animator.h"
 #include "platform/drawing/Camera.h"
@@ -159,11 +162,14 @@ void BuildFishTemplate(GameObject& root, const FishKind& kind, const FishTemplat
     fish->baitScript = partners.baitScript;
     fish->moveScp = partners.moveScript.Get();
     if (variant.category == FishScript::FishCategory::RARE) {
-        // The shine is drawn over the fish; a hooked rare fish hides it.
+        // The shine is drawn over the fish and turns; a hooked rare fish stops it and hides it. It is
+        // round, so that it turns as a ring round the fish.
         GameObject* shine = root.scene().CreateObject("Shine", &root.transform());
         auto* glow = shine->AddComponent<Engine::SpriteRenderer>();
-        glow->SetSprite(Sprite(FishContent::kShineSprite, local));
+        const float across = std::max(local.x, local.y);
+        glow->SetSprite(Sprite(FishContent::kShineSprite, {across, across}));
         glow->SetSortingOrder(kOrderShine);
+        shine->AddComponent<ShinyScript>()->fish = fish;
         fish->shine = shine;
     }
 }
@@ -335,6 +341,10 @@ void WorldBuilder::BuildRig() {
     move->bait = bait;
     move->baitScript = baitScript;
     move->baitDepthText = depthText;
+    auto* depthPlace = hook->AddComponent<DepthLabelPlace>();
+    depthPlace->label = depthText;
+    depthPlace->bait = baitScript;
+    depthPlace->hook = move;
     move->line = line;
     move->linerend = lineRenderer;
     move->character = parts_.angler;

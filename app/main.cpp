@@ -23,6 +23,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/scene/Time.h"
 #include "platform/network/Downloads.h"
+#include "publisher/OruUnifiedControl.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/BrowserPage.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
         runtime.QueueInput(screen.width() == options.width && screen.height() == options.height
                                ? input.events
                                : ParseInputScript(script, screen.width(), screen.height()).events);
+        if (cli.consent) Engine::Preferences::SetInt(OruUnified::OruUnifiedControl::GDPR_PLAYER_PREFS_KEY, *cli.consent);
         const SceneParts parts = BuildMainScene(runtime.scene());
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
 #ifdef __EMSCRIPTEN__

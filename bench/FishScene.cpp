@@ -7,6 +7,7 @@
 #include "fish/FishZone.h"
 #include "fish/FishZoneActivator.h"
 #include "platform/physics/Box2DHandles.h"
+#include "platform/storage/Preferences.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void Spread(std::vector<FishZone*>& zones, int total) {
 }  // namespace
 
 FishScene::FishScene(int total) : runtime_(Options()) {
+    // A player who answered the consent popup before: the measured scene is the game's, uncovered.
+    Engine::Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime_.scene());
     std::vector<FishZone*>& zones = FishZoneActivator::instance->listOfZones;
     if (total > 0) Spread(zones, total);

@@ -1,8 +1,9 @@
 // Drawing the full main scene, as a player sees it on the idle screen and during a dive, through
 // SDL's software renderer at 540 × 960 and 1080 × 1920, against a bare SDL loop that draws the same
 // pieces: every copy and shape the engine's frame put on the output, as textures made beforehand at
-// exactly the size they show, copied unscaled in the same order. The difference is what culling,
-// sorting, scaling and the engine's draw calls cost on top of putting those pixels on the screen.
+// exactly the size they show, copied unscaled in the same order, all of them every frame. The engine
+// draws a frame again only where it changed since the last one (counter "redrawn": the share of the
+// output drawn again), so on the idle screen it puts far fewer pixels on the screen than the bare loop.
 //
 // With a display (DISPLAY set; scripts/bench starts Xvfb when there is none) the same pair runs in a
 // 1080 × 1920 window with vsync off, on the accelerated renderer SDL picks, frame loop included.
@@ -19,6 +20,7 @@
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Preferences.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ std::unique_ptr<Engine::Runtime> MakeGame(bool window, Size size, Moment moment)
     options.width = size.width;
     options.height = size.height;
     auto runtime = std::make_unique<Engine::Runtime>(options);
+    // A player who answered the consent popup before: the measured scene is the game's, uncovered.
+    Engine::Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime->scene());
     const Engine::Vec2 tap{size.width * 0.5f, size.height * 0.6f};
     if (moment == Moment::Dive)
@@ -47,9 +51,12 @@ std::unique_ptr<Engine::Runtime> MakeGame(bool window, Size size, Moment moment)
     return runtime;
 }
 
+// One frame of play, drawn: a window's frame loop draws by itself; a headless frame is then drawn
+// onto its surface. The game goes on between frames, so what changed from one to the next is what
+// play changes (frames that stayed the same would cost almost nothing to draw again).
 void Draw(Engine::Runtime& runtime, bool window) {
-    if (window) runtime.Frame();
-    else runtime.backend().Present(runtime.scene());
+    runtime.Frame();
+    if (!window) runtime.backend().Present(runtime.scene());
 }
 
 // The pieces of one frame as the engine drew them.
@@ -109,8 +116,16 @@ private:
 void SceneDraw(benchmark::State& state, bool window, Size size, Moment moment) {
     auto game = MakeGame(window, size, moment);
     const auto pieces = RecordFrame(*game, window);
-    for (auto _ : state) Draw(*game, window);
+    double redrawn = 0.0;
+    for (auto _ : state) {
+        Draw(*game, window);
+        redrawn += static_cast<double>(game->backend().renderContext()->stats().redrawnPixels);
+    }
     state.counters["pieces"] = static_cast<double>(pieces.size());
+    // 1: drawn straight onto an output that keeps its pixels; 0: onto a canvas copied to the output.
+    state.counters["kept"] = game->backend().renderContext()->outputKeepsPixels() ? 1.0 : 0.0;
+    // The share of the output drawn again in a frame, on average: only what changed since the last.
+    state.counters["redrawn"] = redrawn / (static_cast<double>(size.width) * size.height * static_cast<double>(state.iterations()));
 }
 
 void BareSdlDraw(benchmark::State& state, bool window, Size size, Moment moment) {

@@ -61,10 +61,11 @@ if(EXISTS "${REELDEEP_GTEST_SOURCE}/CMakeLists.txt")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory("${REELDEEP_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-  # The upper-casing's web layer; routines on the coroutine shim; tweens and SVG gradients (the float
+  # The upper-casing's, plural rules' and language names' web layers; routines on the coroutine shim; tweens and SVG gradients (the float
   # reading shim) through the real headless frame loop.
   add_executable(reeldeep_web_tests
     ${CMAKE_SOURCE_DIR}/tests/publisher/TextCaseTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/publisher/LanguageRulesTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/RoutineTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/TweenTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/SvgGradientTest.cpp

@@ -451,6 +451,40 @@ Buffer Tap() {
     return out;
 }
 
+// A missed cast: a soft, low bloop that sinks, quiet beside the grades' cheer.
+Buffer Miss() {
+    const int length = Samples(0.32);
+    Buffer out(static_cast<size_t>(length));
+    double phase = 0.0;
+    for (int i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2.0 * kPi * (420.0 * std::exp(-t / 0.25) + 140.0) / kRate;
+        const double env = (1.0 - std::exp(-t / 0.006)) * std::exp(-t / 0.09);
+        out[static_cast<size_t>(i)] = static_cast<float>(env * (std::sin(phase) + 0.2 * std::sin(2.0 * phase)));
+    }
+    FadeEnds(out, 0.001, 0.05);
+    Normalize(out, 0.4f);
+    return out;
+}
+
+// A refused tap (an upgrade the coins do not cover): two soft low knocks, "uh-uh".
+Buffer Refused() {
+    const int length = Samples(0.26);
+    Buffer out(static_cast<size_t>(length));
+    for (const double start : {0.0, 0.12}) {
+        double phase = 0.0;
+        for (int i = Samples(start); i < length; ++i) {
+            const double t = static_cast<double>(i) / kRate - start;
+            phase += 2.0 * kPi * (start > 0.0 ? 190.0 : 230.0) / kRate;
+            const double env = (1.0 - std::exp(-t / 0.003)) * std::exp(-t / 0.035);
+            out[static_cast<size_t>(i)] += static_cast<float>(env * std::sin(phase));
+        }
+    }
+    FadeEnds(out, 0.0005, 0.03);
+    Normalize(out, 0.4f);
+    return out;
+}
+
 // An upgrade: C, E and G rising on chime bars (the free bar's modes: 1, 2.76 and 5.40).
 Buffer Upgrade() {
     Buffer out(static_cast<size_t>(Samples(0.9)));
@@ -598,6 +632,7 @@ int main(int argc, char** argv) {
         {"river.wav", River, true},   {"underwater.wav", Underwater, true}, {"reel_line.wav", ReelLine, true},
         {"splash.wav", Splash, false}, {"catch.wav", Catch, false},          {"coin.wav", Coin, false},
         {"tap.wav", Tap, false},       {"upgrade.wav", Upgrade, false},     {"reward.wav", Reward, false},
+        {"miss.wav", Miss, false},     {"refused.wav", Refused, false},
     };
     for (const Sound& sound : sounds) {
         const Buffer samples = sound.make();

@@ -145,7 +145,7 @@ def load(page, url, since):
 
 def play_and_reload(page, base, out, check, figures):
     since = page.mark()
-    figures["first_frame_s"] = load(page, base + "index.html?fps=60", since)
+    figures["first_frame_s"] = load(page, base + "index.html?fps=60&consent=agree", since)
     check("the page loads and shows a first frame", True, f"{figures['first_frame_s']:.2f} s")
     # The upgrade cards show their plain labels for the first frames, as on the desktop, until the
     # localized ones replace them.
@@ -193,7 +193,7 @@ def play_and_reload(page, base, out, check, figures):
 
     # A development build's money button pays for an upgrade.
     since = page.mark()
-    load(page, base + "index.html?fps=60&dev=1", since)
+    load(page, base + "index.html?fps=60&consent=agree&dev=1", since)
     time.sleep(0.5)
     page.click(*MONEY_BUTTON)
     rich = poll(page, lambda s: s["money"] > paid["money"], 10, "the money button")
@@ -205,7 +205,7 @@ def play_and_reload(page, base, out, check, figures):
     check("the upgrade's save reaches IndexedDB", wait_saved(page, saved_copies))
 
     since = page.mark()
-    load(page, base + "index.html?fps=60", since)
+    load(page, base + "index.html?fps=60&consent=agree", since)
     time.sleep(0.5)
     back = state(page)
     check("after a reload the money is still there", back["money"] == bought["money"],
@@ -215,7 +215,7 @@ def play_and_reload(page, base, out, check, figures):
 
     # An hour later (the wall clock shifted as --clock-offset does) the boat has earned meanwhile.
     since = page.mark()
-    load(page, base + "index.html?fps=60&clock-offset=3600", since)
+    load(page, base + "index.html?fps=60&consent=agree&clock-offset=3600", since)
     later = poll(page, lambda s: s["offline_pending"] > 0, 10, "the offline earnings")
     check("a reload an hour later offers the offline earnings", later["money"] == bought["money"],
           f"{later['offline_pending']} coins waiting")
@@ -224,7 +224,7 @@ def play_and_reload(page, base, out, check, figures):
 def replay(page, base, native, check, figures):
     since = page.mark()
     started = time.monotonic()
-    page.open(f"{base}index.html?seed={REPLAY_SEED}&input={REPLAY}&frames={REPLAY_FRAMES}", timeout=LOAD_TIMEOUT)
+    page.open(f"{base}index.html?seed={REPLAY_SEED}&input={REPLAY}&frames={REPLAY_FRAMES}&consent=agree", timeout=LOAD_TIMEOUT)
     ended = page.wait_for_line(lambda l: l.startswith("reeldeep: run ended") or l.startswith("uncaught"), 120, since)
     check("the replay page runs to its end", ended == "reeldeep: run ended with status 0", ended)
     figures["replay_page_s"] = time.monotonic() - started
@@ -233,7 +233,7 @@ def replay(page, base, native, check, figures):
     with tempfile.TemporaryDirectory(prefix="reeldeep-replay-") as data:
         started = time.monotonic()
         run = subprocess.run([native, "--headless", "--seed", str(REPLAY_SEED), "--input", str(script),
-                              "--frames", str(REPLAY_FRAMES), "--dump-state", "--data-dir", data],
+                              "--frames", str(REPLAY_FRAMES), "--dump-state", "--data-dir", data, "--consent", "agree"],
                              capture_output=True, text=True, timeout=300)
         figures["replay_desktop_s"] = time.monotonic() - started
     desktop = json.loads(run.stdout.strip().splitlines()[-1]) if run.returncode == 0 and run.stdout.strip() else None

@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 
@@ -89,6 +90,7 @@ void OruAdsManager::InitAdsSDK() {
         InitializeRewarded();
     };
     sdk->SetSdkKey(sdkKey_);
+    sdk->SetHasUserConsent(personalisedAds_);
     sdk->Initialize();
 }
 
@@ -152,7 +154,7 @@ void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnComp
         Run(rewardCompleted);
         ClearRewardEvents();
         ++rewardedShown;
-        ShowFakeAd("Rewarded Video Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyRewardedPlaceholder));
         return;
     }
     if (IsAvailableRewarded()) {
@@ -172,7 +174,7 @@ void OruAdsManager::ShowInterstitial(Callback completed, Callback clicked) {
         Run(completed);
         ClearInterstitialEvents();
         ++interstitialsShown;
-        ShowFakeAd("Interstitial Ads");
+        ShowFakeAd(Oru::Localization::LocalizationService::Instance()->GetTextByKey(keyInterstitialPlaceholder));
         return;
     }
     if (IsAvailableInterstitial()) {
@@ -193,6 +195,11 @@ void OruAdsManager::CreateBanner() {
     sdk->CreateBanner(maxBannerId, maxBannerType);
     sdk->ShowBanner(maxBannerId);
     ++bannersShown;
+}
+
+void OruAdsManager::SetUserConsent(bool personalised) {
+    personalisedAds_ = personalised;
+    if (sdk) sdk->SetHasUserConsent(personalised);
 }
 
 void OruAdsManager::HideBanner() {

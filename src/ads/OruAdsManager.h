@@ -6,6 +6,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Wiring.h"
+#include "publisher/IPublisherAds.h"
 
 namespace Engine {
 class GameObject;
@@ -20,7 +21,10 @@ class Text;
 // callbacks: exactly one of a rewarded request's completed / not-completed callbacks runs when the
 // ad is shown or refused. Development builds show no ad: the result is granted at once and a
 // placeholder canvas stands in for the ad.
-class OruAdsManager : public Engine::Component, public Engine::Wiring::Linked {
+//
+// The player's consent answer reaches the SDK before it starts and whenever it changes: ads are
+// personalised only after the player agreed.
+class OruAdsManager : public Engine::Component, public Engine::Wiring::Linked, public OruUnified::IPublisherAds {
 public:
     using Callback = std::function<void()>;
 
@@ -41,6 +45,9 @@ public:
     Engine::GameObject* adCanvasGO = nullptr;
     Engine::UI::Button* fakeAdevertButton = nullptr;
     Engine::UI::Text* fakeAdevertText = nullptr;
+    // The localization keys of the placeholder's message, per kind of ad.
+    std::string keyRewardedPlaceholder = "AD_REWARDED";
+    std::string keyInterstitialPlaceholder = "AD_INTERSTITIAL";
 
     Callback rewardComplited;
     Callback rewardUnComplited;
@@ -70,6 +77,13 @@ public:
     void ClearRewardEvents();
     void ClearInterstitialEvents();
     void CloseFakeAd();
+
+    // The start-up control's side (the development menu's ad buttons and the consent answer).
+    void ShowInterstitialAd() override { ShowInterstitial(nullptr, nullptr); }
+    void ShowBannerAd() override { ShowBanner(); }
+    void HideBannerAd() override { HideBanner(); }
+    void SetUserConsent(bool personalised) override;
+    bool personalisedAds() const { return personalisedAds_; }
 
     // The SDK's events.
     void OnInterstitialLoadedEvent(const std::string& adUnitId);
@@ -106,4 +120,5 @@ private:
 
     std::string sdkKey_;
     bool keyValid_ = false;
+    bool personalisedAds_ = false;
 };

@@ -41,6 +41,10 @@ inline constexpr float kDepthLabelWithin = 20.0f;   // m from the target: the de
 inline constexpr float kDepthLabelFade = 1.0f;      // s in, and out again
 inline constexpr double kDepthLabelHold = 2.0;      // shown in full before it fades out
 inline constexpr float kCatchCounterFade = 1.0f;    // s for the catch counter to fade in or out
+// The catch counter belongs to the water: it fades in only below this y (m), once the casting gauge
+// has left the screen, and rising above it fades out quickly, before the gauge comes back under it.
+inline constexpr float kCatchCounterHideAbove = -12.0f;
+inline constexpr float kCatchCounterHideFade = 0.25f;
 }  // namespace Hook
 
 // The casting bar (RotatingBar): its swing and how a stop is graded.
@@ -70,6 +74,7 @@ namespace Catch {
 inline constexpr int kRarePriceFactor = 2;         // a rare fish is worth this many times its template price
 inline constexpr float kPriceLabelFade = 1.0f;     // s for the price label over a hooked fish to fade
 inline constexpr float kPriceLabelLinger = 2.0f;   // s it stays, unseen, after that
+inline constexpr float kPriceLabelGap = 0.08f;      // m between price labels stacked over each other
 inline constexpr float kVibrationPause = 0.3f;     // s after a vibrating catch
 }  // namespace Catch
 

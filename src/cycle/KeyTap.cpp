@@ -36,7 +36,8 @@ void KeyTap::Update() {
     static int64_t decidedFrame = -1;
     const bool confirm = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter);
     const bool cancel = Input::GetKeyDown(Key::Escape);
-    if (!confirm && !cancel) return;
+    const bool menu = Input::GetKeyDown(Key::Menu);
+    if (!confirm && !cancel && !menu) return;
     if (decidedScene == &scene() && decidedFrame == Time::frameCount()) return;
     decidedScene = &scene();
     decidedFrame = Time::frameCount();
@@ -46,4 +47,8 @@ void KeyTap::Update() {
     if (cancel)
         if (KeyTap* top = Topmost(scene(), [](const KeyTap& t) { return t.closeButton != nullptr; }))
             if (Pressable(top->closeButton)) top->closeButton->onClick().Invoke();
+    // Only the topmost panel answers the menu key: over the collect panel or an ad it does nothing.
+    if (menu)
+        if (KeyTap* top = Topmost(scene(), [](const KeyTap&) { return true; }))
+            if (Pressable(top->menuButton)) top->menuButton->onClick().Invoke();
 }

@@ -16,6 +16,9 @@ public:
     Engine::UI::Button* button = nullptr;
     // Pressed by Escape; a panel without one cannot be closed from the keyboard.
     Engine::UI::Button* closeButton = nullptr;
+    // Pressed by the Menu key (a controller's Start) while this is the topmost shown panel: the
+    // settings button on the idle screen, the settings panel's close button on that panel.
+    Engine::UI::Button* menuButton = nullptr;
     // Higher layers are on top: the cast control 0, panels above it.
     int layer = 0;
 

@@ -1,5 +1,6 @@
 #include "cycle/MoveScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Tuning.h"
@@ -21,6 +22,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "publisher/LocalizationService.h"
 
 using namespace Engine;
 namespace Hook = Tuning::Hook;
@@ -127,7 +129,8 @@ void MoveScript::FixedUpdate() {
         showDepth = false;
     }
     if (HOOK_STATE != "throwing") return;
-    if (!isStarting) FadeObjectToFullAlpha(Hook::kCatchCounterFade);
+    // The counter comes in once the casting gauge has left the screen above.
+    if (!isStarting && transform().position().y < Hook::kCatchCounterHideAbove) FadeObjectToFullAlpha(Hook::kCatchCounterFade);
     speed += Hook::kSinkAcceleration;
     isSlowDownHook = true;
     slowDownHook();
@@ -144,8 +147,22 @@ void MoveScript::Update() {
     numberText->SetText(std::to_string(baitScript->catchCount) + "/" + std::to_string(baitScript->maxCatch));
     const Vec3 hook = transform().position();
     currentHookDepth = hook.y;
-    baitDepthText->SetText(std::to_string(static_cast<long long>(std::trunc(std::fabs(hook.y)))) + "m");
+    const long long metres = static_cast<long long>(std::trunc(std::fabs(hook.y)));
+    if (metres != shownMetres_ || baitDepthText->text().empty()) {
+        shownMetres_ = metres;
+        // The unit as the language writes it: "27 m", "27 м", "27 米".
+        baitDepthText->SetText(std::to_string(metres) + " " +
+                               Oru::Localization::LocalizationService::Instance()->GetTextByKeyAsWritten("METERS"));
+    }
     if (HOOK_STATE == "caughting") Rise();
+    // Near the surface the counter would sit on the casting gauge that the camera brings back.
+    // A full hook is pulled up fast: the fade starts where it will be gone by the time the hook
+    // gets there.
+    const float ahead = hook.y + std::max(caughtspeed, 0.0f) * Hook::kCatchCounterHideFade;
+    if (HOOK_STATE == "caughting" && ahead > Hook::kCatchCounterHideAbove && !counterHidden_) {
+        counterHidden_ = true;
+        if (!isStartingZero) FadeObjectToZeroAlpha(Hook::kCatchCounterHideFade);
+    }
     // The line's end follows the hook; the bait's steering may draw it at the bait instead.
     const Vec3 now = transform().position();
     linerend->SetPosition(1, {now.x - 0.08f, now.y + 0.1f, 1.0f});
@@ -216,7 +233,8 @@ void MoveScript::EndCycle() {
                        ForceMode::Impulse);
         joint->SetConnectedBody(nullptr);
     }
-    if (!isStartingZero) FadeObjectToZeroAlpha(Hook::kCatchCounterFade);
+    if (!isStartingZero && !counterHidden_) FadeObjectToZeroAlpha(Hook::kCatchCounterFade);
+    counterHidden_ = false;
     HOOK_STATE = "idle";
     rotatingBar->StopLineSound();
 

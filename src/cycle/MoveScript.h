@@ -110,4 +110,6 @@ private:
     void EndCycle();
     void PlaceCatch(float yOffset, bool pull);
     void FadeCatchCounter(float to, float t, bool MoveScript::*running);
+    long long shownMetres_ = -1;  // the depth the label shows
+    bool counterHidden_ = false;  // the counter faded out on the way up this cycle
 };

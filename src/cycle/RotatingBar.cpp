@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/SafetyAction.h"
 #include "core/Tuning.h"
 #include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
 #include "cycle/Skies.h"
 #include "fish/BaitScript.h"
 #include "platform/drawing/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/base/Log.h"
@@ -39,6 +41,7 @@ void RotatingBar::DeclareLinks(Wiring& wiring) const {
 }
 
 void RotatingBar::Update() {
+    if (castHint && castHint->activeSelf() != rotate) castHint->SetActive(rotate);
     if (!rotate) return;
     transform().SetLocalRotation(maxRotation * static_cast<float>(std::sin(Time::time() * speed)));
 }
@@ -74,11 +77,17 @@ void RotatingBar::onStopRotating() {
         result = localization->GetTextByKey(keyGood);
     }
     if (bonus > 0) {
-        result += " +" + std::to_string(bonus) + "m";
+        result += " +" + std::to_string(bonus) + localization->GetTextByKeyAsWritten("METERS");
         moveScript->addLengthByRotatingBar(bonus);
+    } else {
+        // A miss still says so, softly: the throw goes on at the line's own length.
+        result = localization->GetTextByKey(keyMiss);
+        if (clipMiss) SoundPlayer::PlayOneShot(clipMiss);
     }
+    if (castHint) castHint->SetActive(false);
     if (auto* text = textBar->GetComponentInChildren<UI::Text>(true)) text->SetText(result);
     textBar->SetActive(true);
+    SafetyAction::SafeInvoke(onResultShown);
     CastCount::Add();
     StartRoutine(waiter());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Tuning.h"
@@ -10,6 +12,7 @@
 #include "platform/scene/Wiring.h"
 
 namespace Engine {
+class AudioClip;
 class AudioSource;
 class GameObject;
 }  // namespace Engine
@@ -33,6 +36,7 @@ public:
     Engine::GameObject* btnTrophy = nullptr;
     Engine::GameObject* panelPromo = nullptr;  // optional: the promotion panel
     Engine::GameObject* textBar = nullptr;
+    std::function<void()> onResultShown;  // optional: called each time a cast's result is shown
     Engine::GameObject* ui = nullptr;
     Engine::GameObject* money = nullptr;
     MoveScript* moveScript = nullptr;  // the hook controller, on `hook`
@@ -45,6 +49,11 @@ public:
     Engine::AudioSource* sourceSplash = nullptr;
     std::string keyGood = "GOOD";
     std::string keyPerfect = "PERFECT";
+    std::string keyMiss = "MISS";
+    // A stop outside the graded arc: a short "MISS" and this soft sound (optional).
+    std::shared_ptr<Engine::AudioClip> clipMiss;
+    // The "tap to cast" hint: it belongs to the swing, so the throw hides it (optional).
+    Engine::GameObject* castHint = nullptr;
     bool isStartLine = false;
 
     // Bound to the tap control of the idle screen. Does nothing while the bar stands still.

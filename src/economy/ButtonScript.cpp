@@ -7,12 +7,15 @@
 #include "core/Tuning.h"
 #include "cycle/MoveScript.h"
 #include "economy/DataManager.h"
+#include "economy/TrophyController.h"
 #include "economy/Upgrade.h"
 #include "economy/Wallet.h"
 #include "fish/BaitScript.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/device/LanguageRules.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
@@ -58,6 +61,7 @@ void ButtonScript::DeclareLinks(Wiring& wiring) const {
         wiring.Need(name + " ad marker", this->*upgrade.adMarker);
     }
     wiring.Need("trophyPanel", trophyPanel);
+    wiring.Need("trophyBook", trophyBook);
     wiring.Need("settingsPanel", settingsPanel);
     wiring.Need("btnOpenTrophy", btnOpenTrophy);
     wiring.Need("btnCloseTrophy", btnCloseTrophy);
@@ -95,6 +99,11 @@ void ButtonScript::Start() {
 }
 
 void ButtonScript::LateUpdate() {
+    // The labels Init wrote are English whatever the language; the panel is never drawn with them.
+    if (!refreshedOnShow_) {
+        refreshedOnShow_ = true;
+        CheckUpgradeButtons();
+    }
     if (disabledSprite.path().empty()) return;
     for (const Look& look : looks_)
         if (auto* image = look.button->GetComponent<UI::Image>())
@@ -113,8 +122,11 @@ void ButtonScript::OnDestroy() { moneyViewer.Detach(); }
 void ButtonScript::OnEnable() {
     DataManager* data = DataManager::Instance();
     if (data->CheckForBuyAnyUpgrade() && !data->IsUpgradeTutorPassed() && !data->AnyUpgradesGained()) {
-        // The hint is not built yet; the flag is kept all the same.
-        if (upgradeTutor) upgradeTutor->SetActive(true);
+        if (upgradeTutor) {
+            // The hint points at a button that can be pressed: the buttons show the balance first.
+            if (started_) CheckUpgradeButtons();
+            upgradeTutor->SetActive(true);
+        }
         data->IsUpgradeTutorPassed(true);
     }
 }
@@ -124,6 +136,8 @@ void ButtonScript::OnDisable() {
     // which disables everything as it is, is not one.
     if (!started_ || gameObject().activeSelf()) return;
     DataManager::Instance()->panelPromoShowed(false);
+    // The hint is shown once: a cast ends it as a tap on an upgrade does.
+    if (upgradeTutor) upgradeTutor->SetActive(false);
 }
 
 void ButtonScript::Init() {
@@ -156,13 +170,14 @@ void ButtonScript::CheckUpgradeButtons() {
         bool& offered = this->*upgrade.offered;
         const int level = data->Level(upgrade);
         const int cost = data->Price(upgrade);
-        const bool hasUnit = std::string_view(upgrade.label).find("{1}") != std::string_view::npos;
-        const std::string unit = hasUnit ? localization->GetTextByKey(keyFishes) : "";
+        const int gain = data->NextGain(upgrade);
+        const std::string unit = upgrade.unitKey ? localization->GetTextByKeyAsWritten(upgrade.unitKey)
+                                                 : localization->GetPluralTextByKey(keyFishes, gain);
         marker->SetActive(false);
         price->gameObject().SetActive(true);
         price->SetText(std::to_string(cost));
         offered = false;
-        value->SetText(Label(upgrade.label, data->NextGain(upgrade), unit));
+        value->SetText(Label(upgrade.label, gain, unit));
         button->SetInteractable(balance >= cost);
         // n + 2 is the ordinal number of the step the button would buy: the first step is number 1.
         if (adReady && (level + 2) % config.rewardUpgradeCount == 0) {
@@ -182,6 +197,7 @@ void ButtonScript::CheckUpgradeButtons() {
 }
 
 void ButtonScript::OnUpgradeClicked(const Upgrade& upgrade) {
+    if (upgradeTutor) upgradeTutor->SetActive(false);
     CheckUpgradeButtons();
     DataManager* data = DataManager::Instance();
     if (this->*upgrade.offered) {
@@ -245,11 +261,13 @@ void ButtonScript::NotGiveEarn() { CheckUpgradeButtons(); }
 
 void ButtonScript::OpenTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(true);
 }
 
 void ButtonScript::CloseTrophyPanel() {
     SoundPlayer::PlayOneShot(clipOpen);
+    if (trophyBook) trophyBook->RefreshCell();
     trophyPanel->SetActive(false);
 }
 
@@ -298,5 +316,15 @@ void ButtonScript::NextLanguage() {
 }
 
 void ButtonScript::ShowLanguage() {
-    languageText->SetText(Oru::Localization::LocalizationService::Instance()->Localization());
+    // Each language by its own name, so that a player who cannot read the current one finds theirs.
+    const std::string& shown = Oru::Localization::LocalizationService::Instance()->Localization();
+    const std::string id = DeviceLanguage::LocaleIdOf(shown);
+    languageText->SetText(id.empty() ? shown : LanguageRules::NativeName(id));
+    if (versionText) {
+        std::string line = Oru::Localization::LocalizationService::Instance()->GetTextByKey("VERSION");
+        if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, Device::version());
+        versionText->SetText(std::move(line));
+    }
+    // The other texts of the panel changed language with it.
+    if (started_) CheckUpgradeButtons();
 }

@@ -21,6 +21,7 @@ class Text;
 }  // namespace Engine
 class BaitScript;
 class MoveScript;
+class TrophyController;
 class Wallet;
 struct Upgrade;
 
@@ -69,6 +70,7 @@ public:
 
     // The dialogs and the panel's other buttons.
     Engine::GameObject* trophyPanel = nullptr;
+    TrophyController* trophyBook = nullptr;  // its pages are refreshed as the panel opens and closes
     Engine::GameObject* settingsPanel = nullptr;
     Engine::UI::Button* btnOpenTrophy = nullptr;
     Engine::UI::Button* btnCloseTrophy = nullptr;
@@ -83,6 +85,7 @@ public:
     Engine::UI::Button* vibrationButton = nullptr;
     Engine::UI::Button* languageButton = nullptr;
     Engine::UI::Text* languageText = nullptr;
+    Engine::UI::Text* versionText = nullptr;     // optional: the settings panel's "Version 0.1.0"
     Engine::GameObject* upgradeTutor = nullptr;  // optional: the one-time upgrade hint
     Engine::GameObject* btnCheat = nullptr;      // the development money button
     std::shared_ptr<Engine::AudioClip> clipOpen;
@@ -134,6 +137,7 @@ private:
     void Apply(const Upgrade& upgrade);
     void ShowLanguage();
     bool started_ = false;
+    bool refreshedOnShow_ = false;
     struct Look {
         Engine::UI::Button* button;
         Engine::Sprite normal;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ads/OruAdsManager.h"
+#include "economy/AwayText.h"
 #include "economy/ButtonScript.h"
 #include "economy/DataManager.h"
 #include "economy/LocalTimeStamp.h"
@@ -90,6 +91,7 @@ void OfflineEarningTimer::Init() {
     if (minutes < 1) return;
     totalEarned = EarningsFor(minutes, DataManager::Instance()->GetEarn());
     earnedText->SetText(StringParser::GetMoneyStringFormat(totalEarned));
+    if (awayText) awayText->SetText(AwayText::Format(minutes));
     offLineBar->SetActive(true);
     StartRoutine(btnGetEarnCor());
     isGet = false;

@@ -35,6 +35,7 @@ public:
 
     // The offline bar and what a collect changes besides it.
     Engine::UI::Text* earnedText = nullptr;
+    Engine::UI::Text* awayText = nullptr;  // optional: "You were away 1 h 30 min"
     Engine::GameObject* offLineBar = nullptr;
     Engine::UI::Button* btnDoubleEarn = nullptr;
     Engine::GameObject* btnGetEarn = nullptr;         // the bar's plain collect button

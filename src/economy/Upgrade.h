@@ -51,10 +51,13 @@ struct Upgrade {
     bool storedByPaidStep;
     float multiplierStep;
 
-    // The value label: "{0}" is what the next step adds, "{1}" the panel's localized fish word. The
-    // panel's first labels have forms of their own until its first refresh.
+    // The value label: "{0}" is what the next step adds, "{1}" its unit in the language shown. The
+    // panel's first labels have forms of their own until its first refresh, which the panel runs
+    // when it first shows. The unit is the text of `unitKey` as written (a symbol: "m", "/min"),
+    // or, without one, the panel's fish word in the plural form the count takes.
     const char* firstLabel;
     const char* label;
+    const char* unitKey;
 
     // The panel's parts of it, and whether its next step is offered for a rewarded ad.
     Engine::UI::Button* ButtonScript::*button;

@@ -15,6 +15,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/drawing/TextLabel.h"
+#include "fish/WorldBox.h"
+#include "publisher/LocalizationService.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
@@ -140,11 +142,30 @@ void BaitScript::ShowPrice(const FishScript& fish) {
     std::string words = "$";
     words += std::to_string(fish.price);
     if (fish.fishCategory == FishScript::FishCategory::RARE) {
-        words += "\nRare";
+        words += '\n';
+        words += Oru::Localization::LocalizationService::Instance()->GetTextByKey("RARE");
         text->SetColor(Color::Yellow());
     }
     text->SetText(std::move(words));
+    StackPriceLabel(*text);
     fadeThenDelete(Tuning::Catch::kPriceLabelFade, text);
+}
+
+void BaitScript::StackPriceLabel(TextLabel& label) {
+    std::erase_if(priceLabels_, [](const Ref<TextLabel>& shown) { return !shown || shown->color().a <= 0.0f; });
+    // Each pass lifts the label over one it covers; it can cover each of them at most once.
+    for (size_t pass = 0; pass <= priceLabels_.size(); ++pass) {
+        const WorldBox box = WorldBox::Of(label);
+        const TextLabel* covered = nullptr;
+        for (const Ref<TextLabel>& shown : priceLabels_)
+            if (WorldBox::Of(*shown).Overlaps(box)) covered = shown.Get();
+        if (!covered) break;
+        const WorldBox under = WorldBox::Of(*covered);
+        Vec3 at = label.transform().position();
+        at.y += under.yMax - box.yMin + Tuning::Catch::kPriceLabelGap;
+        label.transform().SetPosition(at);
+    }
+    priceLabels_.emplace_back(&label);
 }
 
 void BaitScript::fadeThenDelete(float t, TextLabel* i) {

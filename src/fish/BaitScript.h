@@ -95,6 +95,10 @@ private:
     void Hook(FishScript& fish);
     void AddJoint();
     void ShowPrice(const FishScript& fish);
+    // Moves a new price label up until it covers none of the labels still showing, so that the
+    // prices of fish hooked together stack instead of printing over each other.
+    void StackPriceLabel(Engine::TextLabel& label);
     // Appends the bait's joints that the list does not hold yet.
     void AppendBaitJoints();
+    std::vector<Engine::Ref<Engine::TextLabel>> priceLabels_;
 };

@@ -10,6 +10,7 @@
 #include "core/ContentError.h"
 #include "core/ContentFields.h"
 #include "core/MainConfig.h"
+#include "core/SaveKeys.h"
 #include "fish/FishZone.h"
 #include "platform/storage/Assets.h"
 
@@ -61,6 +62,22 @@ ZoneLayout ReadZone(const ContentFields& f, const FishContent& content) {
     return zone;
 }
 
+// A kind's trophy record is kept under its name and its name + "price": refuses a kind whose keys
+// would overwrite another key of the game, or another kind's record.
+void CheckSaveKeys(const ContentFields& entry, const std::string& name, const std::vector<FishKind>& earlier) {
+    const std::string price = name + FishContent::kTrophyPriceSuffix;
+    for (const std::string& key : {name, price})
+        if (IsGameSaveKey(key))
+            entry.Fail("name", "the kind \"" + name + "\" would keep its trophy record under \"" + key +
+                                   "\", a key the game already uses for something else");
+    for (const FishKind& other : earlier) {
+        const std::string otherPrice = other.name + FishContent::kTrophyPriceSuffix;
+        if (price == other.name || name == otherPrice)
+            entry.Fail("name", "the kind \"" + name + "\" and the kind \"" + other.name +
+                                   "\" would share the trophy key \"" + (price == other.name ? price : name) + "\"");
+    }
+}
+
 }  // namespace
 
 const FishKind* FishContent::FindKind(const std::string& name) const {
@@ -83,6 +100,7 @@ FishContent FishContent::Parse(const std::string& kindsJson, const std::string& 
     for (size_t i = 0, n = kinds.Count("kinds", 1, kMostKinds); i < n; ++i) {
         const ContentFields entry = kinds.At("kinds", i);
         FishKind kind = ReadKind(entry);
+        CheckSaveKeys(entry, kind.name, content.kinds);
         const bool regular = kind.category == FishScript::FishCategory::REGULAR;
         const std::string rare = kind.name + kRareSuffix;
         if (!names.insert(kind.name).second || (regular && !names.insert(rare).second))

@@ -47,6 +47,8 @@ struct FishContent {
     static constexpr const char* kShineSprite = "sprites/fish/shine.svg";
 
     static constexpr const char* kRareSuffix = "_rare";
+    // The trophy book keeps a kind's first price under its name followed by this.
+    static constexpr const char* kTrophyPriceSuffix = "price";
     // Every zone switched on at once, after scaling, holds no more: past a few thousand fish a
     // frame takes longer than a frame.
     static constexpr int kMostFishInWater = 5000;
@@ -60,7 +62,8 @@ struct FishContent {
 
     // Parses both files' text. Throws ContentError naming the file and the field that is wrong: a
     // missing field, a wrong type, a number out of its range, a sprite path that is not a file
-    // inside the assets folder, a zone naming a template that does not exist.
+    // inside the assets folder, a zone naming a template that does not exist, a kind whose trophy
+    // keys (its name, its name + "price") would be another key of the game or another kind's.
     static FishContent Parse(const std::string& kindsJson, const std::string& zonesJson);
     // Throws ContentError naming the zone at which the zones, with their counts scaled as each
     // zone scales them when it starts, hold more than kMostFishInWater fish.

@@ -5,6 +5,7 @@
 
 #include "platform/storage/Assets.h"
 #include "platform/device/DeviceLanguage.h"
+#include "platform/device/LanguageRules.h"
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/device/TextCase.h"
@@ -82,13 +83,30 @@ std::string LocalizationService::GetTextByKey(std::string_view key) const {
     return GetTextByKeyWithLocalize(key, _localization);
 }
 
+std::string LocalizationService::GetTextByKeyAsWritten(std::string_view key) const {
+    if (key.empty()) return "[EMPTY]";
+    const auto entry = localizationLibrary.find(std::string(key));
+    if (entry == localizationLibrary.end()) return "[ERROR KEY " + std::string(key) + "]";
+    return std::string(Trim(Trim(Engine::TextCase::TrimWhiteSpace(entry->second), ','), '"'));
+}
+
 std::string LocalizationService::GetTextByKeyWithLocalize(std::string_view key, std::string_view localize) const {
     if (key.empty() || localize.empty()) return "[EMPTY]";
     const auto entry = localizationLibrary.find(std::string(key));
     if (entry == localizationLibrary.end()) return "[ERROR KEY " + std::string(key) + "]";
     std::string_view text = Engine::TextCase::TrimWhiteSpace(entry->second);
     text = Trim(Trim(text, ','), '"');
-    return Engine::TextCase::ToUpper(text, Engine::DeviceLanguage::LocaleId());
+    // Cased by the rules of the language shown, not the device's: Turkish chosen on an English
+    // device writes "DİL", English on a Turkish device "ISTANBUL".
+    return Engine::TextCase::ToUpper(text, Engine::DeviceLanguage::LocaleIdOf(localize));
+}
+
+std::string LocalizationService::GetPluralTextByKey(std::string_view key, int64_t count) const {
+    const std::string base(key);
+    const std::string form = base + "_" + Engine::LanguageRules::PluralCategory(Engine::DeviceLanguage::LocaleIdOf(_localization), count);
+    for (const std::string& candidate : {form, base + "_other"})
+        if (localizationLibrary.count(candidate)) return GetTextByKey(candidate);
+    return GetTextByKey(key);
 }
 
 std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileHelper() {

@@ -47,10 +47,18 @@ public:
     static std::string LocalizationFilePath();
 
     // The text of `key` in the current language: trimmed of white space, then of commas, then of
-    // double quotes at both ends, and upper-cased by the device's case rules. "[ERROR KEY <key>]"
+    // double quotes at both ends, and upper-cased by the case rules of the language shown. "[ERROR KEY <key>]"
     // for a key the table lacks, "[EMPTY]" for the empty key.
     std::string GetTextByKey(std::string_view key) const;
-    // As GetTextByKey; "[EMPTY]" also when `localize` is empty.
+    // The text of `key` trimmed as GetTextByKey trims it but not upper-cased: for unit symbols,
+    // whose case is their meaning ("m", "/min", "мин", "Std.").
+    std::string GetTextByKeyAsWritten(std::string_view key) const;
+    // The form of `key` that `count` takes by the plural rules of the language shown: the text of
+    // "<key>_one", "<key>_few", "<key>_many", ... (the CLDR category), else of "<key>_other", else of
+    // `key` itself. A language without plural forms (Chinese) needs only `key`.
+    std::string GetPluralTextByKey(std::string_view key, int64_t count) const;
+    // As GetTextByKey, cased by the rules of the language named `localize`; "[EMPTY]" also when it
+    // is empty.
     std::string GetTextByKeyWithLocalize(std::string_view key, std::string_view localize) const;
 
     // The parsed file of the current language; none when it does not load or its name could reach

@@ -56,13 +56,13 @@ TEST_F(AdsManagerTest, ADevelopmentBuildGrantsAtOnceAndShowsThePlaceholder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     ASSERT_NE(ads->adCanvasGO, nullptr);
     EXPECT_TRUE(ads->adCanvasGO->activeSelf());
-    EXPECT_EQ(ads->fakeAdevertText->text(), "Rewarded Video Ads");
+    EXPECT_EQ(ads->fakeAdevertText->text(), "REWARDED VIDEO") << "the language file's text";
     EXPECT_FALSE(ads->rewardComplited || ads->rewardUnComplited);
     ads->fakeAdevertButton->onClick().Invoke();
     EXPECT_FALSE(ads->adCanvasGO->activeSelf());
     ads->ShowInterstitial([this] { log.push_back("c"); }, nullptr);
     EXPECT_EQ(log.back(), "c");
-    EXPECT_EQ(ads->fakeAdevertText->text(), "Interstitial Ads");
+    EXPECT_EQ(ads->fakeAdevertText->text(), "ADVERTISEMENT");
     EXPECT_EQ(sdk.Count("show rewarded rew") + sdk.Count("show interstitial inter"), 0);
 }
 

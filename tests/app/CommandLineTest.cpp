@@ -9,7 +9,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     CommandLine cli;
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "120", "--seed=18446744073709551615", "--dev",
                                             "--data-dir", "/tmp/x", "--screenshot=a.png", "--lang", "Russian",
-                                            "--input", "play.txt", "--clock-offset=-180", "--offline"},
+                                            "--input", "play.txt", "--clock-offset=-180", "--offline",
+                                            "--consent", "decline"},
                                            cli);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(cli.headless);
@@ -22,6 +23,10 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(cli.inputFile, "play.txt");
     EXPECT_EQ(cli.clockOffset, -180);
     EXPECT_TRUE(cli.offline);
+    EXPECT_EQ(cli.consent, 0);
+    CommandLine agreed;
+    ASSERT_TRUE(ParseCommandLine({"--consent=agree"}, agreed).ok);
+    EXPECT_EQ(agreed.consent, 1);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotUse) {
@@ -29,6 +34,7 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
         {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "99999999999999999999"}, {"--seed", ""},
         {"--data-dir", ""}, {"--screenshot", ".png"}, {"--dev=1"}, {"-x"}, {"headless"},
         {"--clock-offset", "1.5"}, {"--clock-offset", "99999999999"}, {"--offline=yes"},
+        {"--consent", "yes"}, {"--consent", ""}, {"--consent"}, {"--consent", "Agree"},
     };
     for (const auto& args : bad) {
         CommandLine cli;
@@ -74,6 +80,21 @@ TEST(InputScriptTest, AMalformedLineIsNamedByItsNumber) {
         const InputScriptResult r = ParseInputScript(text, 540, 960);
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.error.rfind(line, 0), 0u) << r.error;
+    }
+}
+
+TEST(InputScriptTest, AWheelTurnIsOneEventWhereTheMouseIs) {
+    const InputScriptResult r = ParseInputScript("2 wheel 540 960 -3\n2.5 wheel 0 0 1.5\n", 540, 960);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[0].kind, Engine::ScriptedInput::Kind::Wheel);
+    EXPECT_FLOAT_EQ(r.events[0].notches, -3.0f);
+    EXPECT_FLOAT_EQ(r.events[0].position.x, 270.0f);
+    EXPECT_FLOAT_EQ(r.events[1].notches, 1.5f);
+    for (const char* bad : {"1 wheel 1 2\n", "1 wheel 1 2 101\n", "1 wheel 1 2 nan\n", "1 wheel 1e9 2 1\n", "1 wheel 1 2 3 4\n"}) {
+        const InputScriptResult refused = ParseInputScript(bad, 540, 960);
+        EXPECT_FALSE(refused.ok) << bad;
+        EXPECT_EQ(refused.error.rfind("line 1", 0), 0u) << refused.error;
     }
 }
 

@@ -96,7 +96,9 @@ TEST_F(GameBinaryTest, AScriptedTapCastsAndTheStateDumpSaysWhereTheHookIs) {
         const char* state;
     };
     for (const Case& c : {Case{"150", "throwing"}, Case{"400", "caughting"}, Case{"1200", "idle"}}) {
-        const ProcessResult run = Game({"--headless", "--frames", c.frames, "--input", script.string(), "--dump-state"});
+        // A player who answered the consent popup before: nothing covers the casting control.
+        const ProcessResult run = Game({"--headless", "--frames", c.frames, "--consent", "agree", "--input", script.string(),
+                                        "--dump-state"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const auto state = nlohmann::json::parse(run.out);
         EXPECT_EQ(state["hook_state"], c.state) << c.frames;
@@ -125,7 +127,7 @@ namespace {
 // Enter presses whatever the topmost panel offers: the collect of the offline bar, then (once the
 // plain button shows) the collect of the catch.
 TEST_F(GameBinaryTest, AClockOffsetPlaysAnAbsenceAndTheDumpCountsEachPayout) {
-    const ProcessResult first = Game({"--headless", "--frames", "200"});
+    const ProcessResult first = Game({"--headless", "--frames", "200", "--consent", "agree"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
 
     const ProcessResult away = Game({"--headless", "--frames", "60", "--clock-offset", "1230", "--dump-state"});

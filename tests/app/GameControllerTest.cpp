@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Preferences.h"
 #include "support/DummyWindowTest.h"
 
 using namespace Engine;
@@ -23,8 +24,13 @@ using GameControllerTest = DummyWindowTest;
 // fastest drag, the game's vibration rumbles it, and unplugged it steers no more.
 TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     const std::unique_ptr<Runtime> runtime = Open({}, true);
+    // A player who answered the consent popup before: A reaches the casting control.
+    Preferences::SetInt("UserAcceptGDPR", 1);
     BuildMainScene(runtime->scene());
     runtime->Frame();
+    // Only the test's own vibration reaches the pad: frames run in real time here, and a fish that a
+    // slow frame lets the rising hook catch would rumble it too.
+    BaitScript::instance->ableToVibrate = false;
 
     static int rumbles = 0;
     rumbles = 0;
@@ -34,8 +40,9 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     pad.naxes = SDL_CONTROLLER_AXIS_MAX;
     pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     pad.name = "Test Pad";
-    pad.Rumble = [](void*, Uint16, Uint16) {
-        ++rumbles;
+    // Counts the starts of rumbles; SDL stops one with (0, 0) when it runs out.
+    pad.Rumble = [](void*, Uint16 low, Uint16 high) {
+        if (low || high) ++rumbles;
         return 0;
     };
     LogCapture log;
@@ -86,9 +93,18 @@ TEST_F(GameControllerTest, AVirtualControllerCastsWithAAndSteersWithTheStick) {
     runtime->Frame();
     EXPECT_FLOAT_EQ(bait.position().x, still) << "a centred stick";
 
+    // Fish hooked on the way up rumble too, and SDL passes on no rumble while the same one still
+    // runs (150 ms): first a frame after the last rumble has run out in which no fish is hooked.
+    for (int tries = 0; tries < 20; ++tries) {
+        SDL_Delay(300);
+        const int vibrations = Device::vibrationCount();
+        runtime->Frame();
+        if (Device::vibrationCount() == vibrations) break;
+    }
+    const int rumblesBefore = rumbles;
     Device::Vibrate();
     runtime->Frame();
-    EXPECT_EQ(rumbles, 1);
+    EXPECT_EQ(rumbles, rumblesBefore + 1);
 
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
     SDL_JoystickClose(joystick);

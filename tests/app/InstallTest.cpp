@@ -60,7 +60,8 @@ private:
 TEST_F(InstallTest, TheInstalledGamePlaysAScriptedCastFromAnotherFolderAndLeavesALog) {
     std::ofstream(folder / "cwd/cast.txt") << "1.0 tap 540 1200\n";
     const ProcessResult run =
-        Play(Installed("bin/reeldeep"), {"--headless", "--frames", "400", "--input", "cast.txt", "--dump-state"});
+        Play(Installed("bin/reeldeep"), {"--headless", "--frames", "400", "--consent", "agree", "--input", "cast.txt",
+                                         "--dump-state"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto state = nlohmann::json::parse(run.out);
     EXPECT_EQ(state["hook_state"], "caughting");

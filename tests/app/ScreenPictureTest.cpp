@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "GlWindow.h"
 #include "PictureDiff.h"
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
@@ -73,6 +74,43 @@ TEST(ScreenPictureTest, CuttingCopiesToTheScreenLeavesThePictureAsItWas) {
         }
     }
     fs::remove_all(folder);
+}
+
+// The same session drawn through an OpenGL renderer, as a window draws it: images in parts, the
+// light rays as shapes, text effects flattened into one copy once they stay the same, against the
+// plain way of every copy whole. Only edges may move (the rays are smoothed by a pixel of their own).
+TEST(ScreenPictureTest, AWindowDrawsThePictureTheWayThePlainCopiesDo) {
+    // The window outlives the scene, as a backend does: the scene's text lines belong to its renderer.
+    GlWindow gl(540, 960);
+    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GameScene s{{.start = false}};
+    s.Build();
+    HeadlessGame& game = s.game;
+    Engine::Runtime& runtime = game.runtime();
+    const Engine::Vec2 tap{270.0f, 620.0f};
+    runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},
+                        {1.55, Engine::ScriptedInput::Kind::PointerUp, 0, tap},
+                        {6.0, Engine::ScriptedInput::Kind::PointerDown, 0, {100.0f, 600.0f}},
+                        {6.5, Engine::ScriptedInput::Kind::PointerMove, 0, {440.0f, 600.0f}},
+                        {7.0, Engine::ScriptedInput::Kind::PointerUp, 0, {440.0f, 600.0f}}});
+    for (const double moment : {1.0, 3.0, 6.5, 9.0, 12.0}) {
+        while (Engine::Time::unscaledTime() < moment) {
+            game.Frames(1);
+            gl.Draw(game.scene());
+        }
+        const std::string at = std::to_string(moment);
+        const GlWindow::Shot drawn = gl.Draw(game.scene());
+        gl.context().SetPlainDrawing(true);
+        const GlWindow::Shot plain = gl.Draw(game.scene());
+        gl.context().SetPlainDrawing(false);
+        ASSERT_TRUE(drawn && plain) << at;
+        std::string where;
+        const PictureDiff diff = PictureDiff::Compare(plain.get(), drawn.get(), 8, [&](int x, int y, bool edge) {
+            if (!edge && where.size() < 200) where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        });
+        EXPECT_EQ(diff.awayFromEdges, 0) << "at " << at << " s:" << where;
+        EXPECT_LT(diff.differing, 540 * 960 / 100) << "at " << at << " s";
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
             "/bin/sh", std::vector<std::string>{"-c", "exec /usr/bin/env \"$@\" 2>/dev/null", "sh",
                                                 "XDG_STATE_HOME=" + (folder / "state").string(), REELDEEP_BINARY, "--headless",
                                                 "--frames", "100000000", "--data-dir", (folder / "data").string(), "--input",
-                                                (folder / "play.txt").string(), "--ads-fill", "0", "--dump-state"});
+                                                (folder / "play.txt").string(), "--ads-fill", "0", "--consent", "agree", "--dump-state"});
     }
 
     // Waits until the log holds `text`; false after `seconds`.

@@ -116,6 +116,8 @@ TEST_F(HookCycleTest, TheBarGradesItsAngle) {
     auto* words = Oru::Localization::LocalizationService::Instance();
     const std::string perfect = words->GetTextByKey("PERFECT") + " +20m";
     const std::string good = words->GetTextByKey("GOOD") + " +5m";
+    // A stop outside the arc says so: a miss is no longer a blank.
+    const std::string miss = words->GetTextByKey("MISS");
     struct Case {
         float degrees;
         std::string text;
@@ -123,8 +125,8 @@ TEST_F(HookCycleTest, TheBarGradesItsAngle) {
     };
     const Case cases[] = {
         {15.0f, perfect, -50.0f}, {-15.0f, perfect, -50.0f}, {15.01f, good, -35.0f},
-        {-30.0f, good, -35.0f},   {30.0f, good, -35.0f},     {30.5f, " ", -30.0f},
-        {-30.5f, " ", -30.0f},    {300.0f, " ", -30.0f},     {269.0f, " ", -30.0f},
+        {-30.0f, good, -35.0f},   {30.0f, good, -35.0f},     {30.5f, miss, -30.0f},
+        {-30.5f, miss, -30.0f},   {300.0f, miss, -30.0f},    {269.0f, miss, -30.0f},
     };
     auto* label = s.bar().textBar->GetComponent<UI::Text>();
     for (const Case& c : cases) {

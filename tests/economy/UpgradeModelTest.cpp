@@ -129,8 +129,11 @@ TEST(StartOrderTest, DataManagerStartsTheHookThenThePanelThenTheBait) {
     DataManager& data = *DataManager::Instance();
     EXPECT_FLOAT_EQ(s.hook().depth, -static_cast<float>(data.GetLength()));
     EXPECT_EQ(s.bait().maxCatch, data.GetCatch());
-    // The panel's Init ran after the hook's first refresh, so its own label forms stand.
+    // The panel's Init ran after the hook's first refresh, and the panel refreshed its labels
+    // once more before it was first drawn: Init's English forms never reach the screen.
     auto* panel = s.game.scene().FindObjectOfType<ButtonScript>();
+    EXPECT_EQ(panel->DepthValue->text(), "+ " + std::to_string(data.GetLengthValue()) + " m");
+    panel->Init();
     EXPECT_EQ(panel->DepthValue->text(), "+ " + std::to_string(data.GetLengthValue()) + "m");
 }
 

@@ -5,6 +5,8 @@
 #include "economy/DataManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceLanguage.h"
+#include "platform/device/LanguageRules.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
@@ -154,12 +156,16 @@ TEST_F(UpgradePanelTest, AnAdOfferedStepFollowsTheAdAndCostsCoinsWithoutOne) {
 }
 
 TEST_F(UpgradePanelTest, TheLabelsKeepTheirFirstFormsUntilTheFirstRefresh) {
+    // The panel refreshes once before it is first drawn; Init writes the first forms again.
+    panel().Init();
     EXPECT_EQ(panel().DepthValue->text(), "+ " + std::to_string(data().GetLengthValue()) + "m");
     EXPECT_EQ(panel().StrengthValue->text(), "+ " + std::to_string(data().GetCatchValue()) + " Fishes");
     EXPECT_EQ(panel().offlineEarnValueText->text(), "+ 2/min");
     Refresh();
     EXPECT_EQ(panel().DepthValue->text(), "+ " + std::to_string(data().GetLengthValue()) + " m");
-    EXPECT_EQ(panel().StrengthValue->text(), "+ " + std::to_string(data().GetCatchValue()) + " " + Text("FISH_UNIT"));
+    EXPECT_EQ(panel().StrengthValue->text(), "+ " + std::to_string(data().GetCatchValue()) + " " +
+                                                 Oru::Localization::LocalizationService::Instance()->GetPluralTextByKey(
+                                                     "FISH_UNIT", data().GetCatchValue()));
     EXPECT_EQ(panel().offlineEarnValueText->text(), "+ 2 /min");
     EXPECT_EQ(panel().DepthPrice->text(), std::to_string(data().GetPriceLength()));
 }
@@ -187,7 +193,9 @@ TEST_F(UpgradePanelTest, TheLanguageSwitchRelabelsThePanelAtOnce) {
     ASSERT_TRUE(s.Click(*panel().languageButton));
     EXPECT_NE(localization->Localization(), before);
     EXPECT_EQ(title->text(), Text("SETTINGS")) << "in the new language";
-    EXPECT_EQ(panel().languageText->text(), localization->Localization());
+    EXPECT_EQ(panel().languageText->text(),
+              LanguageRules::NativeName(DeviceLanguage::LocaleIdOf(localization->Localization())))
+        << "the language by its own name";
     localization->Localization(before);
 }
 

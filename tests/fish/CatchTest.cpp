@@ -134,7 +134,7 @@ TEST_F(CatchTest, EachCatchIsPricedAndLabelledWhereItWasHooked) {
     };
     const Case cases[] = {
         {"perch", 40, 40, "$40", Color::White(), "sounds/catch.wav"},
-        {"perch_rare", 20, 40, "$40\nRare", Color::Yellow(), "sounds/reward.wav"},
+        {"perch_rare", 20, 40, "$40\nRARE", Color::Yellow(), "sounds/reward.wav"},  // the language file's word
     };
     s.hook().HOOK_STATE = "caughting";
     for (const Case& c : cases) {

@@ -296,7 +296,7 @@ TEST_F(FishContentBinaryTest, EveryBrokenContentFileStopsTheStartWithOneLine) {
 
 TEST_F(FishContentBinaryTest, TheStateDumpCountsTheFish) {
     std::ofstream(folder / "cast.txt") << "1.0 tap 540 1200\n";
-    const ProcessResult run = Game({"--frames", "900", "--seed", "3", "--input", (folder / "cast.txt").string(),
+    const ProcessResult run = Game({"--frames", "900", "--seed", "3", "--consent", "agree", "--input", (folder / "cast.txt").string(),
                                     "--dump-state"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json state = json::parse(LastLine(run.out));

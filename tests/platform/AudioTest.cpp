@@ -341,6 +341,7 @@ TEST(AudioSoundsTest, GeneratedSoundsAreCleanAudibleAndLoopsJoinWithoutAClick) {
         {"river.wav", 3.5, 4.5, true},    {"underwater.wav", 3.5, 4.5, true}, {"reel_line.wav", 1.2, 1.8, true},
         {"splash.wav", 0.6, 1.0, false},  {"catch.wav", 0.1, 0.6, false},     {"coin.wav", 0.2, 0.8, false},
         {"tap.wav", 0.02, 0.15, false},   {"upgrade.wav", 0.4, 1.2, false},   {"reward.wav", 0.5, 1.5, false},
+        {"miss.wav", 0.15, 0.6, false},   {"refused.wav", 0.1, 0.5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -148,25 +148,59 @@ TEST_F(LocalizationTest, DuplicateKeyKeepsTheFirstTextAndLogsOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Key GOOD already exist"), 1);
 }
 
-TEST_F(LocalizationTest, UpperCasesByTheDeviceLanguage) {
+// The case rules are those of the language shown, whatever the device is set to: Turkish chosen
+// on an English device writes "DİL", English on a Turkish device "ISTANBUL".
+TEST_F(LocalizationTest, UpperCasesByTheLanguageShown) {
     struct Case {
         const char* device;
+        const char* shown;
         std::string text;
         std::string expected;
     };
     const Case cases[] = {
-        {"Turkish", "istanbul ılık", "İSTANBUL ILIK"},
-        {"English", "istanbul ılık", "ISTANBUL ILIK"},
-        {"Russian", "Забросить ёрш", "ЗАБРОСИТЬ ЁРШ"},
-        {"Greek", "Καλημέρα ψαράς", "ΚΑΛΗΜΕΡΑ ΨΑΡΑΣ"},
+        {"English", "Turkish", "dil istanbul ılık", "DİL İSTANBUL ILIK"},
+        {"Turkish", "English", "istanbul ılık", "ISTANBUL ILIK"},
+        {"Turkish", "Turkish", "istanbul", "İSTANBUL"},
+        {"English", "Russian", "Забросить ёрш", "ЗАБРОСИТЬ ЁРШ"},
+        {"English", "Greek", "Καλημέρα ψαράς", "ΚΑΛΗΜΕΡΑ ΨΑΡΑΣ"},
+        {"English", "German", "Straße", "STRASSE"},
     };
     LocalizationService& service = *LocalizationService::Instance();
     for (const Case& c : cases) {
         DeviceLanguage::SetOverride(c.device);
-        files["Localization/English"] = "KEY,TEXT\nGOOD," + c.text;
-        service.Localization("English");
-        EXPECT_EQ(service.GetTextByKey("GOOD"), c.expected) << c.device;
+        files["Localization/" + std::string(c.shown)] = "KEY,TEXT\nGOOD," + c.text;
+        service.Localization(c.shown);
+        ASSERT_EQ(service.Localization(), c.shown);
+        EXPECT_EQ(service.GetTextByKey("GOOD"), c.expected) << c.shown << " on " << c.device;
+        EXPECT_EQ(service.GetTextByKeyAsWritten("GOOD"), c.text) << "as written: not upper-cased";
     }
+}
+
+// A count picks its form by the plural rules of the language shown, falling back to the "other"
+// form and then to the plain key.
+TEST_F(LocalizationTest, ACountTakesThePluralFormOfTheLanguageShown) {
+    files["Localization/Russian"] =
+        "KEY,TEXT\nFISH,рыб?\nFISH_one,рыба\nFISH_few,рыбы\nFISH_many,рыб\nFISH_other,рыбы\nM,м\n";
+    files["Localization/English"] = "KEY,TEXT\nFISH,fishes?\nFISH_one,fish\nFISH_other,fishes\nM,m\n";
+    files["Localization/Chinese"] = "KEY,TEXT\nFISH,条鱼\n";
+    struct Case {
+        const char* language;
+        int64_t count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Russian", 1, "РЫБА"},   {"Russian", 21, "РЫБА"},  {"Russian", 2, "РЫБЫ"},  {"Russian", 4, "РЫБЫ"},
+        {"Russian", 5, "РЫБ"},    {"Russian", 11, "РЫБ"},   {"Russian", 0, "РЫБ"},   {"Russian", 112, "РЫБ"},
+        {"English", 1, "FISH"},   {"English", 0, "FISHES"}, {"English", 2, "FISHES"},
+        {"Chinese", 1, "条鱼"},   {"Chinese", 7, "条鱼"},
+    };
+    LocalizationService& service = *LocalizationService::Instance();
+    for (const Case& c : cases) {
+        service.Localization(c.language);
+        EXPECT_EQ(service.GetPluralTextByKey("FISH", c.count), c.expected) << c.language << " " << c.count;
+    }
+    service.Localization("English");
+    EXPECT_EQ(service.GetPluralTextByKey("NOPE", 1), "[ERROR KEY NOPE]") << "a missing key still shows";
 }
 
 struct StartCase {

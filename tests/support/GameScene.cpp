@@ -10,6 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
 
 using namespace Engine;
@@ -35,6 +36,7 @@ GameScene::GameScene(const Options& options)
 GameScene::~GameScene() { Device::SetDevelopmentBuild(wasDevelopment_); }
 
 void GameScene::Build() {
+    if (options_.consentAnswered && !Preferences::HasKey("UserAcceptGDPR")) Preferences::SetInt("UserAcceptGDPR", 1);
     parts = BuildMainScene(game.scene());
     if (options_.scriptedAds) parts.ads->sdk = &sdk;
 }
@@ -74,6 +76,7 @@ bool GameScene::Click(const GameObject& element) {
     bool clicked = false;
     UI::Button* button = element.GetComponent<UI::Button>();
     const UI::ListenerToken token = button ? button->onClick().AddListener([&clicked] { clicked = true; }) : UI::ListenerToken{};
+    const Ref<UI::Button> held(button);
     const Vec2 p = UI::FrameOnScreen(element).ScreenRect().center();
     const double at = Time::unscaledTime();
     game.runtime().QueueInput({{at, ScriptedInput::Kind::PointerDown, 0, p},
@@ -81,7 +84,8 @@ bool GameScene::Click(const GameObject& element) {
     // The finger comes up in the frame whose time has reached it; its click is handled then.
     const double up = at + kFingerDown;
     while (!clicked && Time::unscaledTime() <= up + 1.0 / 60.0) game.Frames(1);
-    if (button) button->onClick().RemoveListener(token);
+    // The click may have closed the button's panel for good (a popup destroys itself).
+    if (UI::Button* still = held.Get()) still->onClick().RemoveListener(token);
     // One frame more, in which what the click showed has started.
     game.Frames(1);
     return clicked;

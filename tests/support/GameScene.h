@@ -36,6 +36,9 @@ public:
         bool release = false;      // play as a release build: real ads of the local SDK, no money button
         bool scriptedAds = false;  // ads from `sdk`, which the test drives (a release build's game too)
         std::filesystem::path saveFolder{};  // used as it is and left behind; empty: a folder of its own
+        // A player who agreed at an earlier start: no consent popup covers the game. Off for the
+        // tests of the start-up itself.
+        bool consentAnswered = true;
         uint64_t seed = 42;
     };
 

@@ -7,7 +7,15 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+std::mt19937_64& Random::EffectGenerator() {
+    static std::mt19937_64 generator(0xEFFEC7u);
+    return generator;
+}
+
+void Random::InitState(uint64_t seed) {
+    Generator().seed(seed);
+    EffectGenerator().seed(seed ^ 0xEFFEC75EEDull);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -21,10 +29,20 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-float Random::value() {
-    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
-    const uint32_t bits = static_cast<uint32_t>(Generator()() >> 40);
+namespace {
+// 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
+float Unit(std::mt19937_64& generator) {
+    const uint32_t bits = static_cast<uint32_t>(generator() >> 40);
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
+}
+}  // namespace
+
+float Random::value() { return Unit(Generator()); }
+
+float Random::effectValue() { return Unit(EffectGenerator()); }
+
+float Random::EffectRange(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * effectValue();
 }
 
 }  // namespace Engine

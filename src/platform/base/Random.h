@@ -16,8 +16,15 @@ public:
     // A float in [0, 1].
     static float value();
 
+    // The looks' own draws (a shine's speed, a pulse's start, a burst's spread), from a second
+    // generator seeded with the first: a run still replays, and an effect added or changed never
+    // moves a fish.
+    static float EffectRange(float minInclusive, float maxInclusive);
+    static float effectValue();
+
 private:
     static std::mt19937_64& Generator();
+    static std::mt19937_64& EffectGenerator();
 };
 
 }  // namespace Engine

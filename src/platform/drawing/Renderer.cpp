@@ -11,10 +11,6 @@
 #include "platform/scene/Scene.h"
 
 namespace Engine {
-namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
-}  // namespace
-
 Renderer::Renderer(SDL_Renderer* renderer) : context_(renderer) {}
 
 void Renderer::Draw(Scene& scene) {
@@ -23,21 +19,32 @@ void Renderer::Draw(Scene& scene) {
         warnedNoCamera_ = true;
         Log::Warning("the scene has no enabled camera: only the screen space is drawn");
     }
+    if (!gathered_) {
+        // The first frame needs most of the sprites at once: a pass finds them, they are rasterised
+        // together on a few threads, then the frame is drawn.
+        gathered_ = true;
+        context_.SetGathering(true);
+        context_.BeginFrame(camera);
+        DrawAll(scene);
+        context_.AbandonFrame();
+        context_.SetGathering(false);
+        context_.LoadWanted();
+    }
     context_.BeginFrame(camera);
 
-    SDL_Renderer* sdl = context_.sdl();
-    const Color background = camera ? camera->backgroundColor() : Color::Black();
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, ToByte(background.r), ToByte(background.g), ToByte(background.b), 255);
-    SDL_RenderClear(sdl);
+    context_.Clear(camera ? camera->backgroundColor() : Color::Black());
 
+    DrawAll(scene);
+    context_.EndFrame();
+}
+
+void Renderer::DrawAll(Scene& scene) {
     const std::vector<Drawable*>& drawables = scene.System<DrawList>().Sorted();
     for (size_t i = 0, n = drawables.size(); i < n; ++i) {
         Drawable* drawable = drawables[i];
         if (!drawable || (drawable->drawSpace() == DrawSpace::World && !context_.hasView())) continue;
         drawable->Draw(context_);
     }
-    context_.EndFrame();
 }
 
 }  // namespace Engine

@@ -21,8 +21,11 @@ public:
     RenderContext& context() { return context_; }
 
 private:
+    void DrawAll(Scene& scene);
+
     RenderContext context_;
     bool warnedNoCamera_ = false;
+    bool gathered_ = false;  // the first frame's rasters were gathered and made together
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -125,6 +126,82 @@ std::optional<float> Attribute(const Tag& tag, std::string_view name, float fall
     return it == tag.attributes.end() ? std::optional<float>(fallback) : Number(it->second, percent);
 }
 
+// The path data of one closed convex polygon of straight lines (absolute M, L, H, V and Z), in
+// image units: 0..1 across and down. nullopt for anything else (curves, relative moves, a second
+// subpath, a polygon that folds in or crosses itself).
+std::optional<std::vector<Vec2>> ConvexPolygon(std::string_view d, float imageWidth, float imageHeight) {
+    std::vector<Vec2> points;
+    size_t i = 0;
+    char command = 0;
+    bool closed = false;
+    const auto skip = [&] {
+        while (i < d.size() && (IsSpace(d[i]) || d[i] == ',')) ++i;
+    };
+    const auto number = [&]() -> std::optional<float> {
+        skip();
+        size_t end = i;
+        while (end < d.size() && (std::isdigit(static_cast<unsigned char>(d[end])) || d[end] == '.' || d[end] == '-' ||
+                                  d[end] == '+' || d[end] == 'e' || d[end] == 'E'))
+            ++end;
+        if (end == i) return std::nullopt;
+        float value = 0.0f;
+        const auto [stop, error] = std::from_chars(d.data() + i, d.data() + end, value);
+        if (error != std::errc() || stop != d.data() + end || !std::isfinite(value)) return std::nullopt;
+        i = end;
+        return value;
+    };
+    while (true) {
+        skip();
+        if (i >= d.size()) break;
+        if (closed) return std::nullopt;
+        if (std::isalpha(static_cast<unsigned char>(d[i]))) {
+            command = d[i++];
+            if (command == 'Z') {
+                closed = true;
+                continue;
+            }
+            if (command != 'M' && command != 'L' && command != 'H' && command != 'V') return std::nullopt;
+            if (command == 'M' && !points.empty()) return std::nullopt;
+        } else if (command == 'M') {
+            command = 'L';  // pairs after a move are lines
+        }
+        if (command == 0 || (command != 'M' && points.empty())) return std::nullopt;
+        Vec2 p = points.empty() ? Vec2{} : points.back();
+        if (command == 'M' || command == 'L') {
+            const auto x = number();
+            const auto y = number();
+            if (!x || !y) return std::nullopt;
+            p = {*x, *y};
+        } else {
+            const auto v = number();
+            if (!v) return std::nullopt;
+            (command == 'H' ? p.x : p.y) = *v;
+        }
+        points.push_back(p);
+    }
+    if (!points.empty() && points.back() == points.front()) points.pop_back();
+    if (points.size() < 3) return std::nullopt;
+    // Convex and simple: every turn the same way, and the turns add up to one full turn.
+    float turning = 0.0f;
+    int sign = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Vec2 a = points[k];
+        const Vec2 b = points[(k + 1) % points.size()];
+        const Vec2 c = points[(k + 2) % points.size()];
+        const Vec2 e1{b.x - a.x, b.y - a.y};
+        const Vec2 e2{c.x - b.x, c.y - b.y};
+        if ((e1.x == 0.0f && e1.y == 0.0f) || (e2.x == 0.0f && e2.y == 0.0f)) return std::nullopt;
+        const float cross = e1.x * e2.y - e1.y * e2.x;
+        const int s = cross > 0.0f ? 1 : cross < 0.0f ? -1 : 0;
+        if (s != 0 && sign != 0 && s != sign) return std::nullopt;
+        if (s != 0) sign = s;
+        turning += std::atan2(cross, e1.x * e2.x + e1.y * e2.y);
+    }
+    if (sign == 0 || std::fabs(std::fabs(turning) - 2.0f * Mathf::PI) > 1e-3f) return std::nullopt;
+    for (Vec2& p : points) p = {p.x / imageWidth, p.y / imageHeight};
+    return points;
+}
+
 }  // namespace
 
 std::optional<SvgGradient> SvgGradient::Parse(std::string_view svg) {
@@ -161,8 +238,11 @@ std::optional<SvgGradient> SvgGradient::Parse(std::string_view svg) {
 
     const Tag* rect = nullptr;
     const Tag* gradient = nullptr;
+    const Tag* group = nullptr;
+    std::vector<const Tag*> paths;
     std::vector<const Tag*> stops;
     bool inGradient = false;
+    bool inGroup = false;
     for (size_t i = 1; i < tags.size(); ++i) {
         const Tag& tag = tags[i];
         if (tag.name == "defs" || tag.name == "/defs" || tag.name == "/svg") {
@@ -180,36 +260,70 @@ std::optional<SvgGradient> SvgGradient::Parse(std::string_view svg) {
         } else if (tag.name == "rect") {
             if (rect) return std::nullopt;
             rect = &tag;
-        } else if (tag.name != "/rect") {
+        } else if (tag.name == "g") {
+            // One group, around the paths only, that gives them their fill.
+            if (group || !paths.empty() || tag.selfClosing) return std::nullopt;
+            group = &tag;
+            inGroup = true;
+        } else if (tag.name == "/g") {
+            if (!inGroup) return std::nullopt;
+            inGroup = false;
+        } else if (tag.name == "path") {
+            if (group && !inGroup) return std::nullopt;
+            paths.push_back(&tag);
+        } else if (tag.name != "/rect" && tag.name != "/path") {
             return std::nullopt;
         }
     }
-    if (!rect || !gradient || stops.empty()) return std::nullopt;
-
-    // The rectangle covers the whole image and is filled with the gradient, nothing else.
-    if (!OnlyAttributes(*rect, {"x", "y", "width", "height", "fill"})) return std::nullopt;
-    const auto x = Attribute(*rect, "x", 0.0f);
-    const auto y = Attribute(*rect, "y", 0.0f);
-    const auto w = Attribute(*rect, "width", 0.0f);
-    const auto h = Attribute(*rect, "height", 0.0f);
-    if (!x || !y || !w || !h || *x != 0.0f || *y != 0.0f || *w != imageWidth || *h != imageHeight) return std::nullopt;
+    if (!gradient || stops.empty() || (rect != nullptr) == !paths.empty() || inGroup) return std::nullopt;
     const auto id = gradient->attributes.find("id");
-    const auto fill = rect->attributes.find("fill");
-    if (id == gradient->attributes.end() || fill == rect->attributes.end() || Trim(fill->second) != "url(#" + id->second + ")")
-        return std::nullopt;
+    if (id == gradient->attributes.end()) return std::nullopt;
+    const auto filledWithGradient = [&](const Tag& tag, bool inherited) {
+        const auto fill = tag.attributes.find("fill");
+        if (fill == tag.attributes.end()) return inherited;
+        return Trim(fill->second) == "url(#" + id->second + ")";
+    };
 
-    // Top to bottom in the rectangle's own box: x1 = x2, the default bounding-box units.
+    SvgGradient result;
+    // Top to bottom: x1 = x2. A rectangle over the whole image takes the default bounding-box units
+    // (its box is the image); paths take the image's own units, one gradient down all of them.
     if (!OnlyAttributes(*gradient, {"id", "x1", "y1", "x2", "y2", "gradientUnits", "spreadMethod"})) return std::nullopt;
-    if (auto units = gradient->attributes.find("gradientUnits");
-        units != gradient->attributes.end() && Trim(units->second) != "objectBoundingBox")
-        return std::nullopt;
+    const auto units = gradient->attributes.find("gradientUnits");
+    const std::string_view unitName = units == gradient->attributes.end() ? "objectBoundingBox" : Trim(units->second);
     if (auto spread = gradient->attributes.find("spreadMethod"); spread != gradient->attributes.end() && Trim(spread->second) != "pad")
         return std::nullopt;
-    const auto x1 = Attribute(*gradient, "x1", 0.0f, true);
-    const auto y1 = Attribute(*gradient, "y1", 0.0f, true);
-    const auto x2 = Attribute(*gradient, "x2", 1.0f, true);
-    const auto y2 = Attribute(*gradient, "y2", 0.0f, true);
+    const bool userSpace = !paths.empty();
+    if (unitName != (userSpace ? "userSpaceOnUse" : "objectBoundingBox")) return std::nullopt;
+    const auto x1 = Attribute(*gradient, "x1", 0.0f, !userSpace);
+    const auto y1 = Attribute(*gradient, "y1", 0.0f, !userSpace);
+    const auto x2 = Attribute(*gradient, "x2", userSpace ? imageWidth : 1.0f, !userSpace);
+    const auto y2 = Attribute(*gradient, "y2", 0.0f, !userSpace);
     if (!x1 || !y1 || !x2 || !y2 || *x1 != *x2 || !(*y2 > *y1)) return std::nullopt;
+    const float lineStart = userSpace ? *y1 / imageHeight : *y1;
+    const float lineEnd = userSpace ? *y2 / imageHeight : *y2;
+
+    if (rect) {
+        // The rectangle covers the whole image and is filled with the gradient, nothing else.
+        if (!OnlyAttributes(*rect, {"x", "y", "width", "height", "fill"})) return std::nullopt;
+        const auto x = Attribute(*rect, "x", 0.0f);
+        const auto y = Attribute(*rect, "y", 0.0f);
+        const auto w = Attribute(*rect, "width", 0.0f);
+        const auto h = Attribute(*rect, "height", 0.0f);
+        if (!x || !y || !w || !h || *x != 0.0f || *y != 0.0f || *w != imageWidth || *h != imageHeight) return std::nullopt;
+        if (rect->attributes.find("fill") == rect->attributes.end() || !filledWithGradient(*rect, false)) return std::nullopt;
+        result.wholeImage_ = true;
+        result.shapes_.push_back({{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+    } else {
+        if (group && (!OnlyAttributes(*group, {"fill"}) || !filledWithGradient(*group, false))) return std::nullopt;
+        for (const Tag* path : paths) {
+            if (!OnlyAttributes(*path, {"d", "fill"}) || !filledWithGradient(*path, group != nullptr)) return std::nullopt;
+            const auto d = path->attributes.find("d");
+            if (d == path->attributes.end()) return std::nullopt;
+            std::optional<std::vector<Vec2>> polygon = ConvexPolygon(d->second, imageWidth, imageHeight);
+            if (!polygon) return std::nullopt;
+            result.shapes_.push_back(std::move(*polygon));
+        }
+    }
 
     SvgGradient line;
     float last = 0.0f;
@@ -224,11 +338,10 @@ std::optional<SvgGradient> SvgGradient::Parse(std::string_view svg) {
         last = std::max(last, Mathf::Clamp01(*offset));
         Color c = *color;
         c.a = Mathf::Clamp01(*opacity);
-        line.stops_.push_back({*y1 + last * (*y2 - *y1), c});
+        line.stops_.push_back({lineStart + last * (lineEnd - lineStart), c});
     }
     // The line may start below the top or end past the bottom: the image shows 0..1 of it, and
     // the end colours pad what lies beyond.
-    SvgGradient result;
     result.stops_.push_back({0.0f, line.At(0.0f)});
     for (const Stop& s : line.stops_)
         if (s.offset > 0.0f && s.offset < 1.0f) result.stops_.push_back(s);

@@ -9,8 +9,10 @@
 namespace Engine {
 
 // An SVG that is nothing but one rectangle over the whole image filled with a top-to-bottom linear
-// gradient (the sky and water bands). Such an image is drawn as coloured geometry of the size it
-// covers on screen instead of a texture scaled up many times. Any other SVG does not parse.
+// gradient (the sky and water bands), or nothing but convex polygons of straight lines filled with
+// one top-to-bottom gradient in the image's own units (light rays under the surface). Such an image
+// is drawn as coloured geometry of the size it covers on screen instead of a texture scaled up many
+// times, or a texture that is mostly clear. Any other SVG does not parse.
 class SvgGradient {
 public:
     struct Stop {
@@ -27,9 +29,16 @@ public:
     // The colour at a height down the image (0 top, 1 bottom).
     Color At(float v) const;
     bool opaque() const;
+    // The filled shapes, each a convex polygon with its corners in order, in image units: (0, 0) top
+    // left, (1, 1) bottom right.
+    const std::vector<std::vector<Vec2>>& shapes() const { return shapes_; }
+    // The one shape is the whole image.
+    bool wholeImage() const { return wholeImage_; }
 
 private:
     std::vector<Stop> stops_;
+    std::vector<std::vector<Vec2>> shapes_;
+    bool wholeImage_ = false;
 };
 
 }  // namespace Engine

@@ -20,6 +20,14 @@ void TextLabel::SetEffect(TextEffect effect, Color color, Vec2 distance) {
     effectDistance_ = distance;
 }
 
+Vec2 TextLabel::measuredSize() const {
+    const int measured = Fonts::LineHeight(kMeasureSize, bold_);
+    if (text_.empty() || measured <= 0) return {};
+    const TextLayout layout = Fonts::Layout(text_, kMeasureSize, bold_);
+    const float unit = characterSize_ * std::fabs(transform().lossyScale().y) / static_cast<float>(measured);
+    return {static_cast<float>(layout.width) * unit, static_cast<float>(layout.height()) * unit};
+}
+
 void TextLabel::Draw(RenderContext& context) {
     if (text_.empty() || color_.a <= 0.0f) return;
     const Transform& t = transform();

@@ -35,6 +35,9 @@ public:
 
     // The block's size in world units at the current scale, as the last frame drew it (zero before).
     Vec2 drawnSize() const { return drawnSize_; }
+    // The block's size in world units as its text and character size lay it out now, at the
+    // current scale, whether or not it was drawn yet: for placing a label made this frame.
+    Vec2 measuredSize() const;
 
     void Draw(RenderContext& context) override;
 

@@ -6,13 +6,14 @@
 namespace Engine {
 namespace {
 
-enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
+enum class EventKind { Down, Move, Up, KeyDown, KeyUp, Wheel };
 
 struct Event {
     EventKind kind;
     int id;
     Vec2 position;
     Key key;
+    float notches = 0.0f;
 };
 
 struct Finger {
@@ -40,6 +41,7 @@ struct State {
     bool mouseDown = false;
     bool mouseUp = false;
     Vec2 mouse;
+    float wheel = 0.0f;  // this frame's
 };
 
 State& S() {
@@ -83,6 +85,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown
 bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
 Vec2 Input::mousePosition() { return S().mouse; }
+float Input::mouseScrollDelta() { return S().wheel; }
 
 bool Input::GetKeyDown(Key key) { return !S().keyOwner && S().keyDown[Index(key)]; }
 bool Input::GetKey(Key key) { return !S().keyOwner && !S().frameOwner && S().keyHeld[Index(key)]; }
@@ -110,6 +113,11 @@ bool Input::GetCapturedKeyDown(const void* owner, Key key) {
 void Input::PointerDown(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Down, pointerId, position, Key::Count}); }
 void Input::PointerMove(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Move, pointerId, position, Key::Count}); }
 void Input::PointerUp(int pointerId, Vec2 position) { S().queue.push_back({EventKind::Up, pointerId, position, Key::Count}); }
+void Input::MouseWheel(float notches, Vec2 position) {
+    // A wheel that reports nonsense turns nothing.
+    if (!(notches > -1000.0f && notches < 1000.0f)) return;
+    S().queue.push_back({EventKind::Wheel, 0, position, Key::Count, notches});
+}
 void Input::KeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, 0, {}, key}); }
 void Input::KeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, 0, {}, key}); }
 
@@ -123,6 +131,7 @@ void Input::BeginFrame() {
     s.keyDown.fill(false);
     s.keyUp.fill(false);
     s.mouseDown = s.mouseUp = false;
+    s.wheel = 0.0f;
 
     // Fingers that ended last frame are gone; the others start the frame standing still.
     std::erase_if(s.fingers, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
@@ -170,6 +179,10 @@ void Input::BeginFrame() {
                     s.mouseHeld = false;
                     s.mouse = e.position;
                 }
+                break;
+            case EventKind::Wheel:
+                s.wheel += e.notches;
+                s.mouse = e.position;
                 break;
             case EventKind::KeyDown:
                 if (!s.keyHeld[Index(e.key)]) s.keyDown[Index(e.key)] = true;

@@ -37,6 +37,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // The mouse wheel's turn in this frame, in notches: positive turned away from the player (up).
+    static float mouseScrollDelta();
 
     // False for every key while something holds the keyboard (below).
     static bool GetKeyDown(Key key);
@@ -63,6 +65,8 @@ public:
     static void PointerDown(int pointerId, Vec2 position);
     static void PointerMove(int pointerId, Vec2 position);
     static void PointerUp(int pointerId, Vec2 position);
+    // The wheel turned by `notches` (positive: up) with the mouse at `position`.
+    static void MouseWheel(float notches, Vec2 position);
     static void KeyDown(Key key);
     static void KeyUp(Key key);
     // The game controllers' steering (left stick and d-pad), -1..1, from the next frame on.

@@ -1,11 +1,11 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/runtime/Backend.h"
 #include "platform/base/Log.h"
+#include "platform/drawing/PngFile.h"
 #include "platform/drawing/Renderer.h"
 
 namespace Engine {
@@ -36,8 +36,8 @@ public:
     bool Screenshot(Scene& scene, const std::filesystem::path& file) override {
         if (!EnsureCanvas()) return false;
         renderer_->Draw(scene);
-        if (IMG_SavePNG(canvas_, file.c_str()) != 0) {
-            Log::Error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+        if (!WritePng(canvas_, file)) {
+            Log::Error("cannot write the screenshot " + file.string());
             return false;
         }
         return true;
@@ -60,6 +60,8 @@ private:
             return false;
         }
         renderer_ = std::make_unique<Renderer>(sdl_);
+        // The surface is the game's own: what one frame drew is there for the next.
+        renderer_->context().SetOutputKeepsPixels(true);
         return true;
     }
 

@@ -73,6 +73,7 @@ void Runtime::FeedScriptedInput() {
             case ScriptedInput::Kind::PointerUp: Input::PointerUp(e.pointerId, e.position); break;
             case ScriptedInput::Kind::KeyDown: Input::KeyDown(e.key); break;
             case ScriptedInput::Kind::KeyUp: Input::KeyUp(e.key); break;
+            case ScriptedInput::Kind::Wheel: Input::MouseWheel(e.notches, e.position); break;
         }
     }
 }

@@ -25,12 +25,13 @@ struct RuntimeOptions {
 
 // One timed input event of a script (tests, bots, --input files).
 struct ScriptedInput {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wheel };
     double time;  // unscaled seconds since start
     Kind kind;
     int pointerId = 0;
     Vec2 position;  // screen pixels, top-left origin
     Key key = Key::Space;
+    float notches = 0.0f;  // Wheel: positive turns up
 };
 
 // The frame loop: owns the scene and the backend, and runs frames in this order:

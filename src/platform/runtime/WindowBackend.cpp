@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +8,12 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/drawing/PngFile.h"
 #include "platform/drawing/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Backend.h"
 #include "platform/runtime/GameControllers.h"
+#include "platform/runtime/KeptBackBuffer.h"
 #include "platform/runtime/WindowPlacement.h"
 
 namespace Engine {
@@ -26,6 +27,8 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 constexpr double kPortrait = 1080.0 / 1920.0;
 // A first window takes at most this share of the screen's height.
 constexpr double kLargestFirstShare = 0.9;
+// Frames in which the back buffer is looked at, at most, before the window settles for a canvas.
+constexpr int kMostChecks = 60;
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
@@ -97,6 +100,12 @@ public:
         if (!sdl_) return Fail("cannot create a renderer for the window");
         UpdateLayout();
         renderer_ = std::make_unique<Renderer>(sdl_);
+        // Where the back buffer keeps the last frame, frames are drawn in parts right onto it.
+        if (KeptBackBuffer::Likely(window_, sdl_)) {
+            keptCheck_ = std::make_unique<KeptBackBuffer>();
+            renderer_->context().SetOutputKeepsPixels(true);
+            renderer_->context().RedrawAll();
+        }
         controllers_ = std::make_unique<GameControllers>();
         frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
         return true;
@@ -110,6 +119,9 @@ public:
             switch (event.type) {
                 case SDL_QUIT: open = false; break;
                 case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+                // The renderer lost its target textures (the canvas among them).
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET: renderer_->context().RedrawAll(); break;
                 case SDL_MOUSEBUTTONDOWN:
                     // Touch screens also send mouse events for the first finger; the finger events count.
                     if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -126,6 +138,16 @@ public:
                     mouseHeld_ = false;
                     Input::PointerUp(0, FromWindow(event.button.x, event.button.y));
                     break;
+                case SDL_MOUSEWHEEL: {
+                    if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                          : event.wheel.preciseY;
+                    int x = 0;
+                    int y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    Input::MouseWheel(notches, FromWindow(x, y));
+                    break;
+                }
                 case SDL_FINGERDOWN: Input::PointerDown(FingerPointer(event.tfinger, true), FingerPosition(event.tfinger)); break;
                 case SDL_FINGERMOTION:
                     if (int id = FingerPointer(event.tfinger, false); id > 0) Input::PointerMove(id, FingerPosition(event.tfinger));
@@ -162,7 +184,23 @@ public:
     void Present(Scene& scene) override {
         Draw(scene);
         if (letterboxed()) DrawBars();
-        SDL_RenderPresent(sdl_);
+        if (keptCheck_) {
+            // Until it is known what the back buffer keeps, every frame is drawn whole onto it.
+            RenderContext& context = renderer_->context();
+            context.RedrawAll();
+            if (const int age = keptCheck_->PresentAndLook(sdl_)) {
+                Log::Info(std::string("window: the back buffer keeps the ") + (age == 1 ? "last frame" : "frame before the last") +
+                          "; frames are drawn where they changed");
+                context.SetOutputKeepsPixels(true, age);
+                keptCheck_.reset();
+            } else if (++checks_ == kMostChecks) {
+                Log::Info("window: the back buffer keeps no frame it can be told from; frames are drawn on a canvas");
+                context.SetOutputKeepsPixels(false);
+                keptCheck_.reset();
+            }
+        } else {
+            SDL_RenderPresent(sdl_);
+        }
         // The moment a start-up is timed to (the start-up benchmark waits for this line).
         if (!shownFirstFrame_) Log::Info("window: first frame shown");
         shownFirstFrame_ = true;
@@ -173,8 +211,8 @@ public:
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
         bool ok = shot && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0;
         if (!ok) Log::Error("cannot read the window back for the screenshot " + file.string() + ": " + SDL_GetError());
-        if (ok && IMG_SavePNG(shot, file.c_str()) != 0) {
-            Log::Error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+        if (ok && !WritePng(shot, file)) {
+            Log::Error("cannot write the screenshot " + file.string());
             ok = false;
         }
         if (shot) SDL_FreeSurface(shot);
@@ -277,6 +315,9 @@ private:
 
     void OnWindowEvent(const SDL_WindowEvent& window) {
         switch (window.event) {
+            // What the window showed may be gone (covered, resized): the next frame shows all of it.
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->context().RedrawAll(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -373,6 +414,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<KeptBackBuffer> keptCheck_;  // until a swap has been checked
+    int checks_ = 0;
     std::unique_ptr<GameControllers> controllers_;
     std::vector<std::optional<TouchKey>> fingers_;
     bool mouseHeld_ = false;

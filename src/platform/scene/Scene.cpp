@@ -361,6 +361,26 @@ void Scene::Clear() {
     delayedDestroys_.clear();
     pendingStart_.clear();
     pendingWake_.clear();
+    keptOnLoad_.clear();
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+    if (!object || IsKeptOnLoad(*object)) return;
+    if (object->transform().parent()) object->transform().SetParent(nullptr, true);
+    keptOnLoad_.emplace_back(object);
+}
+
+bool Scene::IsKeptOnLoad(const GameObject& object) const {
+    for (const Ref<GameObject>& kept : keptOnLoad_)
+        if (kept.Get() == &object) return true;
+    return false;
+}
+
+void Scene::ChangeScene() {
+    std::erase_if(keptOnLoad_, [](const Ref<GameObject>& kept) { return !kept; });
+    for (const auto& object : objects_)
+        if (!object->transform().parent() && !IsKeptOnLoad(*object)) Destroy(object.get());
+    EndFrame();
 }
 
 }  // namespace Engine

@@ -113,6 +113,14 @@ public:
     // Destroys everything at once (OnDisable/OnDestroy run). The scene stays usable.
     void Clear();
 
+    // Keeps a root object (and everything under it) through ChangeScene, as services that live as
+    // long as the game does. An object with a parent is moved to the root first.
+    void DontDestroyOnLoad(GameObject* object);
+    bool IsKeptOnLoad(const GameObject& object) const;
+    // What loading another scene does to this one: every root object is destroyed at once
+    // (OnDisable/OnDestroy run), except those kept with DontDestroyOnLoad, which go on as they were.
+    void ChangeScene();
+
     size_t objectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -152,6 +160,7 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> keptOnLoad_;
     std::vector<std::unique_ptr<Component>> freedComponents_;
     bool listsDirty_ = false;
     bool objectsDirty_ = false;

@@ -42,6 +42,10 @@ public:
 
     // Must come before Initialize. The key is a secret: implementations never log or show it.
     virtual void SetSdkKey(const std::string& key) = 0;
+    // Whether the player consented to personalised ads; without consent (the default) every ad
+    // requested from then on is a non-personalised one. May change at any time.
+    virtual void SetHasUserConsent(bool consent) { hasUserConsent_ = consent; }
+    bool hasUserConsent() const { return hasUserConsent_; }
     virtual void Initialize() = 0;
 
     // Starts loading one ad; the result comes as a loaded or load-failed event.
@@ -58,6 +62,9 @@ public:
     virtual void ShowBanner(const std::string& adUnitId) = 0;
     // Removes and frees the banner; nothing happens when there is none.
     virtual void DestroyBanner(const std::string& adUnitId) = 0;
+
+private:
+    bool hasUserConsent_ = false;
 };
 
 }  // namespace Engine

@@ -75,7 +75,9 @@ void LocalAdsSdk::Show(const std::string& id, Kind kind) {
     shownAt_ = Time::unscaledTime();
     rewardGranted_ = false;
     BuildOverlay();
-    if (title_) title_->SetText(kind == Kind::Rewarded ? "Rewarded ad\nWatch to the end for your reward" : "Advertisement");
+    if (title_)
+        title_->SetText(std::string(kind == Kind::Rewarded ? "Rewarded ad\nWatch to the end for your reward" : "Advertisement") +
+                        (hasUserConsent() ? "\nPersonalised" : "\nNot personalised"));
     if (screen_) screen_->SetActive(true);
     RefreshOverlay();
     if (kind == Kind::Rewarded)

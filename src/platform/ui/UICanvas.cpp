@@ -49,7 +49,7 @@ public:
     DrawWalk(RenderContext& context, TextTextures& text) : context_(context), text_(text) {}
 
     ~DrawWalk() {
-        if (clipped_) SDL_RenderSetClipRect(context_.sdl(), nullptr);
+        if (clipped_) context_.SetClip(nullptr);
     }
 
     void Object(const GameObject& object, const ElementFrame& frame) {
@@ -87,13 +87,13 @@ private:
     void ApplyClip() {
         clipped_ = true;
         if (!clipping_) {
-            SDL_RenderSetClipRect(context_.sdl(), nullptr);
+            context_.SetClip(nullptr);
             return;
         }
         const int x0 = static_cast<int>(std::floor(clip_.x));
         const int y0 = static_cast<int>(std::floor(clip_.y));
         const SDL_Rect r{x0, y0, static_cast<int>(std::ceil(clip_.xMax())) - x0, static_cast<int>(std::ceil(clip_.yMax())) - y0};
-        SDL_RenderSetClipRect(context_.sdl(), &r);
+        context_.SetClip(&r);
     }
 
     RenderContext& context_;

@@ -55,6 +55,7 @@ void EventSystem::OnDisable() {
     for (Press& press : presses_) {
         if (Button* button = press.button.Get()) button->SetPressed(false);
         if (ScrollView* scroll = press.scroll.Get(); scroll && press.dragging) scroll->EndDrag();
+        if (Scrollbar* bar = press.bar.Get()) bar->EndDrag();
     }
     presses_.clear();
 }
@@ -87,11 +88,31 @@ EventSystem::Press EventSystem::Begin(int pointerId, Vec2 position) const {
     const Graphic* hit = RaycastAt(position);
     press.button = Handler<Button>(hit);
     press.scroll = Handler<ScrollView>(hit);
-    if (Button* button = press.button.Get()) button->SetPressed(true);
+    press.bar = Handler<Scrollbar>(hit);
+    if (Scrollbar* bar = press.bar.Get()) {
+        // A bar has nothing to tap: it drags from the first pixel.
+        press.dragging = true;
+        press.mayClick = false;
+        bar->BeginDrag();
+    } else if (Button* button = press.button.Get()) {
+        button->SetPressed(true);
+    }
+    if (IPointerDownHandler* handler = Handler<IPointerDownHandler>(hit)) {
+        try {
+            handler->OnPointerDown();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("a pointer-down handler threw: ") + e.what());
+        }
+    }
     return press;
 }
 
 void EventSystem::Move(Press& press, Vec2 position) const {
+    if (Scrollbar* bar = press.bar.Get()) {
+        bar->Drag(position - press.last);
+        press.last = position;
+        return;
+    }
     ScrollView* scroll = press.scroll.Get();
     Button* button = press.button.Get();
     if (scroll && !press.dragging && scroll->isActiveAndEnabled()) {
@@ -112,6 +133,10 @@ void EventSystem::Move(Press& press, Vec2 position) const {
 }
 
 void EventSystem::Release(Press& press, Vec2 position, bool click) const {
+    if (Scrollbar* bar = press.bar.Get()) {
+        bar->EndDrag();
+        return;
+    }
     if (ScrollView* scroll = press.scroll.Get(); scroll && press.dragging) scroll->EndDrag();
     Button* button = press.button.Get();
     if (!button) return;
@@ -126,8 +151,15 @@ void EventSystem::Update() {
             if (Input::GetTouch(i).fingerId == press.pointerId) return false;
         if (Button* button = press.button.Get()) button->SetPressed(false);
         if (ScrollView* scroll = press.scroll.Get(); scroll && press.dragging) scroll->EndDrag();
+        if (Scrollbar* bar = press.bar.Get()) bar->EndDrag();
         return true;
     });
+    if (const float wheel = Input::mouseScrollDelta(); wheel != 0.0f) {
+        if (ScrollView* scroll = Handler<ScrollView>(RaycastAt(Input::mousePosition())); scroll && scroll->isActiveAndEnabled())
+            scroll->Scroll(wheel);
+        else if (Scrollbar* bar = Handler<Scrollbar>(RaycastAt(Input::mousePosition())); bar && bar->scrollView)
+            bar->scrollView->Scroll(wheel);
+    }
     for (int i = 0, n = Input::touchCount(); i < n; ++i) {
         const Touch touch = Input::GetTouch(i);
         auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == touch.fingerId; });

@@ -14,12 +14,23 @@ namespace Engine::UI {
 
 class Button;
 class Graphic;
+class Scrollbar;
 class ScrollView;
+
+// A component of an interface element that hears a pointer going down on it (or on an element
+// under it that takes taps): a tutorial overlay that closes on touch. The press goes on to the
+// element's button and scroll view as usual.
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown() = 0;
+};
 
 // Sends this frame's pointers to the interface. In its Update it hit-tests each pointer that went
 // down, moved or came up this frame against the raycast targets of the scene's active canvases
 // (topmost canvas first, and within a canvas the element drawn last first), presses and clicks
-// buttons, and drags scroll views. A click is a pointer going down and coming up over the same
+// buttons, drags scroll views and their bars, tells pointer-down handlers, and turns the scroll view
+// under the mouse with the wheel. A click is a pointer going down and coming up over the same
 // clickable button; a pointer that slides off and back on before lifting still clicks, one that
 // starts a scroll drag does not.
 //
@@ -58,6 +69,7 @@ private:
         Vec2 last;
         Ref<Button> button;
         Ref<ScrollView> scroll;
+        Ref<Scrollbar> bar;
         bool dragging = false;
         bool mayClick = true;
     };

@@ -11,11 +11,8 @@ namespace Engine::UI {
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
-void Fill(SDL_Renderer* sdl, const RectF& rect, Color color) {
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderFillRectF(sdl, &r);
+void Fill(RenderContext& context, const RectF& rect, Color color) {
+    context.FillRect(SDL_FRect{rect.x, rect.y, rect.width, rect.height}, color, SDL_BLENDMODE_BLEND);
 }
 }  // namespace
 
@@ -32,15 +29,14 @@ RectF FitAspect(const RectF& rect, float aspect) {
 void Image::DrawGraphic(const GraphicDraw& draw) {
     const Color color = DrawnColor(draw.alpha);
     if (color.a <= 0.0f || draw.rect.width <= 0.0f || draw.rect.height <= 0.0f) return;
-    SDL_Renderer* sdl = draw.context.sdl();
     if (sprite_.empty()) {
-        Fill(sdl, draw.rect, color);
+        Fill(draw.context, draw.rect, color);
         return;
     }
     SDL_Texture* texture = draw.context.SpriteTexture(sprite_, draw.rect.width, draw.rect.height);
     if (!texture) {
         // The same magenta the world shows for missing art, so that it is noticed in development.
-        if (Device::isDevelopmentBuild()) Fill(sdl, draw.rect, {1.0f, 0.0f, 1.0f, color.a});
+        if (Device::isDevelopmentBuild()) Fill(draw.context, draw.rect, {1.0f, 0.0f, 1.0f, color.a});
         return;
     }
     RectF target = draw.rect;

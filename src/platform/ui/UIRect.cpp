@@ -93,3 +93,25 @@ Rect* CreateElement(Scene& scene, std::string name, Component& parent, Anchors a
 }
 
 }  // namespace Engine::UI
+
+namespace Engine::UI {
+
+void MoveKeepingPlace(Rect& element, Transform& newParent) {
+    const ElementFrame before = element.Frame();
+    const Vec2 pivotAt{before.rect.x + before.rect.width * element.pivot().x,
+                       before.rect.y + before.rect.height * element.pivot().y};
+    // The pivot does not move with the element's own scale, so this is where it shows.
+    const Vec2 local = element.transform().localScale().xy();
+    const Vec2 parentScale{local.x != 0.0f ? before.scale.x / local.x : before.scale.x,
+                           local.y != 0.0f ? before.scale.y / local.y : before.scale.y};
+    const Vec2 screen = before.ToScreen(pivotAt);
+    element.transform().SetParent(&newParent, false);
+    const ElementFrame parent = FrameOnScreen(newParent.gameObject());
+    if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
+    const Vec2 at{(screen.x - parent.offset.x) / parent.scale.x, (screen.y - parent.offset.y) / parent.scale.y};
+    element.SetAnchors(Anchors::Center());
+    element.SetAnchoredPosition(at - parent.rect.center());
+    element.SetSizeDelta({before.rect.width * parentScale.x / parent.scale.x, before.rect.height * parentScale.y / parent.scale.y});
+}
+
+}  // namespace Engine::UI

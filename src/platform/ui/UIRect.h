@@ -130,6 +130,10 @@ Canvas* FindCanvas(const GameObject& object);
 // The frame of any object of an interface tree on the current screen (see Rect::Frame).
 ElementFrame FrameOnScreen(const GameObject& object);
 
+// Moves an element under another parent of the same canvas and keeps it where it shows: its pivot
+// stays on the same screen point and its size on the screen is kept (its anchors become a point).
+void MoveKeepingPlace(Rect& element, Transform& newParent);
+
 // Makes an element under `parent` (any component of the parent's object, e.g. its Canvas or Rect):
 // a new object with a Rect laid out as given.
 Rect* CreateElement(Scene& scene, std::string name, Component& parent, Anchors anchors, Vec2 position, Vec2 size,

@@ -44,6 +44,11 @@ void ScrollView::SetVerticalNormalizedPosition(float position) {
     SetScrollOffset((1.0f - Mathf::Clamp01(position)) * scrollRange());
 }
 
+void ScrollView::Scroll(float notches) {
+    velocity_ = 0.0f;
+    SetScrollOffset(scrollOffset() - notches * kWheelStep);
+}
+
 void ScrollView::BeginDrag() {
     dragging_ = true;
     velocity_ = 0.0f;
@@ -89,6 +94,63 @@ void ScrollView::LateUpdate() {
 void ScrollView::OnDisable() {
     dragging_ = false;
     velocity_ = 0.0f;
+}
+
+float Scrollbar::TrackLength() const {
+    const Rect* track = GetComponent<Rect>();
+    return track ? track->size().y : 0.0f;
+}
+
+float Scrollbar::handleLength() const {
+    const float track = TrackLength();
+    const ScrollView* view = scrollView.Get();
+    const Rect* content = view ? view->content() : nullptr;
+    if (!content || content->size().y <= 0.0f) return track;
+    const float shown = std::clamp((content->size().y - view->scrollRange()) / content->size().y, 0.0f, 1.0f);
+    return std::clamp(track * shown, std::min(minHandleLength, track), track);
+}
+
+float Scrollbar::handleOffset() const {
+    const ScrollView* view = scrollView.Get();
+    if (!view) return 0.0f;
+    return (TrackLength() - handleLength()) * (1.0f - view->verticalNormalizedPosition());
+}
+
+void Scrollbar::BeginDrag() {
+    dragging_ = true;
+    if (ScrollView* view = scrollView.Get()) view->StopMovement();
+}
+
+void Scrollbar::Drag(Vec2 screenDelta) {
+    ScrollView* view = scrollView.Get();
+    if (!dragging_ || !view) return;
+    const float pixelsPerUnit = FrameOnScreen(gameObject()).pixelScale().y;
+    const float free = TrackLength() - handleLength();
+    if (pixelsPerUnit <= 0.0f || free <= 0.0f) return;
+    // The thumb follows the finger: a finger moving down the track (screen y growing) scrolls down.
+    view->SetScrollOffset(view->scrollOffset() + screenDelta.y / pixelsPerUnit * view->scrollRange() / free);
+    view->StopMovement();
+}
+
+void Scrollbar::LateUpdate() {
+    Rect* thumb = handle.Get();
+    if (!thumb) return;
+    thumb->SetAnchors(Anchors::TopStretch());
+    thumb->SetPivot({0.5f, 1.0f});
+    thumb->SetSizeDelta({0.0f, handleLength()});
+    thumb->SetAnchoredPosition({0.0f, -handleOffset()});
+}
+
+Scrollbar* CreateScrollbar(Scene& scene, std::string name, Component& parent, ScrollView& view, Anchors anchors,
+                           Vec2 position, Vec2 size) {
+    auto* track = Create<Image>(scene, std::move(name), parent, anchors, position, size);
+    auto* bar = track->gameObject().AddComponent<Scrollbar>();
+    auto* thumb = Create<Image>(scene, "Handle", *track, Anchors::TopStretch(), {}, {0.0f, size.y}, {0.5f, 1.0f});
+    thumb->SetRaycastTarget(false);
+    bar->scrollView = &view;
+    bar->handle = thumb->GetComponent<Rect>();
+    view.SetVerticalScrollbar(bar);
+    return bar;
 }
 
 ScrollView* CreateScrollView(Scene& scene, std::string name, Component& parent, Anchors anchors, Vec2 position, Vec2 size) {

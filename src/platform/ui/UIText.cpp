@@ -55,6 +55,21 @@ int Text::FittedSize(int largest, int smallest, int wrapWidth, Vec2 box) {
     return lo;
 }
 
+bool Text::FitsItsBox() const {
+    if (text_.empty() || fontSize_ <= 0.0f) return true;
+    const RectF box = FrameOnScreen(gameObject()).rect;
+    const int wrapWidth = wrap_ ? std::max(1, static_cast<int>(std::floor(box.width))) : 0;
+    const auto fits = [&](int size) {
+        const TextLayout layout = Fonts::Layout(text_, size, bold_, wrapWidth);
+        return !layout.cutWords && static_cast<float>(layout.width) <= std::ceil(box.width) &&
+               static_cast<float>(layout.height()) <= std::ceil(box.height);
+    };
+    const int largest = PixelSize(fontSize_);
+    if (fits(largest)) return true;
+    // Best fit draws at the smallest size when nothing fits; that one must fit then.
+    return bestFit_ && fits(std::min(largest, PixelSize(minFontSize_)));
+}
+
 void Text::DrawGraphic(const GraphicDraw& draw) {
     const Color color = DrawnColor(draw.alpha);
     if (text_.empty() || color.a <= 0.0f || fontSize_ <= 0.0f) return;

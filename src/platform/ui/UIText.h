@@ -55,6 +55,11 @@ public:
     // width when wrapping is on: for fitting a panel or a bubble to it.
     Vec2 preferredSize() const;
 
+    // Whether the text, at the size it is drawn at (best fit applied), lies within its rectangle
+    // without a word cut between its letters, measured in reference pixels: what a layout check
+    // asks of every label in every language.
+    bool FitsItsBox() const;
+
     void DrawGraphic(const GraphicDraw& draw) override;
 
 private:
