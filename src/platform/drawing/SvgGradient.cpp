@@ -145,7 +145,7 @@ std::optional<std::vector<Vec2>> ConvexPolygon(std::string_view d, float imageWi
             ++end;
         if (end == i) return std::nullopt;
         float value = 0.0f;
-        const auto [stop, error] = std::from_chars(d.data() + i, d.data() + end, value);
+        const auto [stop, error] = FromChars(d.data() + i, d.data() + end, value);
         if (error != std::errc() || stop != d.data() + end || !std::isfinite(value)) return std::nullopt;
         i = end;
         return value;
