@@ -269,11 +269,19 @@ void InterfaceBuilder::BuildUpgradePanel() {
     panel->languageButton = language.button;
     panel->languageText = kit_.Label(*language.rect, {.name = "Name", .anchors = Anchors::Stretch(), .size = {-40, 0},
                                                       .fontSize = 54, .wrap = false});
-    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {0, -930},
-                                                         .size = {560, 130}, .sprite = "button_green.svg"});
+    // Side by side the two buttons are narrow: a long name shrinks onto its one line.
+    const WidgetKit::Pressable rate = kit_.Button(body, {.name = "Rate Button", .anchors = Anchors::Top(), .at = {-210, -930},
+                                                         .size = {390, 130}, .sprite = "button_green.svg"});
     panel->rateUsBtn = rate.button;
-    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 54, .key = "RATE_US",
-                            .wrap = false});
+    kit_.Label(*rate.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 50, .key = "RATE_US",
+                            .shrinkTo = 0.4f, .wrap = false});
+    // The privacy page's button; OruSocialButtons decides whether it shows.
+    const WidgetKit::Pressable privacy = kit_.Button(body, {.name = "Privacy Button", .anchors = Anchors::Top(),
+                                                            .at = {210, -930}, .size = {390, 130},
+                                                            .sprite = "button_blue.svg"});
+    parts_.privacyButton = privacy.button;
+    kit_.Label(*privacy.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0}, .fontSize = 50,
+                               .key = "PRIVACY", .shrinkTo = 0.4f, .wrap = false});
 
     bar->lengthButton = &panel->lengthButton->gameObject();
     bar->strengthButton = &panel->strengthButton->gameObject();

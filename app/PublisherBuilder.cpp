@@ -3,6 +3,9 @@
 #include <string>
 
 #include "CrossPromoCanvas.h"
+#include "economy/OfflineEarningTimer.h"
+#include "economy/CatchPayout.h"
+#include "economy/ButtonScript.h"
 #include "SceneParts.h"
 #include "WidgetKit.h"
 #include "ads/OruAdsManager.h"
@@ -152,11 +155,22 @@ void BuildNoInternetPopup(GameObject& root) {
 void PublisherBuilder::RegisterTemplates() {
     Engine::Templates::Register(kConsentPopupTemplate, BuildConsentPopup);
     Engine::Templates::Register(kNoInternetPopupTemplate, BuildNoInternetPopup);
-    Engine::Templates::Register(kCrossPromoCanvasTemplate, BuildCrossPromoCanvas);
+}
+
+void PublisherBuilder::RegisterCrossPromoCanvas(const SceneParts& parts) {
+    // The dialogs of the idle screen and of the payout open over the banner's place in the sky.
+    CrossPromoContent content;
+    for (Engine::GameObject* panel : {parts.panel->settingsPanel, parts.panel->trophyPanel,
+                                      parts.payout->collectCatchBar, parts.offline->offLineBar})
+        content.givesWayTo.emplace_back(panel);
+    content.banner = parts.promoBanner;
+    Engine::Templates::Register(kCrossPromoCanvasTemplate,
+                                [content](Engine::GameObject& root) { BuildCrossPromoCanvas(root, content); });
 }
 
 void PublisherBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     RegisterTemplates();
+    RegisterCrossPromoCanvas(parts);
     auto* creator = scene.CreateObject("OruUnifiedCreator")->AddComponent<OruUnified::OruUnifiedCreator>();
     creator->checkInternetConnection = true;
     creator->requestGDPR = true;
@@ -188,14 +202,19 @@ void PublisherBuilder::BuildDevelopmentMenu(Engine::Scene& scene, SceneParts& pa
     menu->panel = dialog.root;
     menu->closeButton = dialog.close;
     menu->list = ui::CreateElement(scene, "Buttons", *dialog.body, Anchors::TopStretch(), {0, -230}, {0, 1000}, {0.5f, 1.0f});
+    // Two columns, so that the buttons of every feature fit the panel.
     menu->makeButton = [kit](ui::Rect& list, const std::string& label, int index) {
-        const WidgetKit::Pressable made =
-            kit.Button(list, {.name = "Button", .anchors = Anchors::Top(), .at = {0, -70.0f - 160.0f * static_cast<float>(index)},
-                              .size = {640, 130}, .sprite = "button_blue.svg"});
+        const float x = index % 2 == 0 ? -205.0f : 205.0f;
+        const float y = -70.0f - 160.0f * static_cast<float>(index / 2);
+        const WidgetKit::Pressable made = kit.Button(list, {.name = "Button", .anchors = Anchors::Top(), .at = {x, y},
+                                                            .size = {400, 130}, .sprite = "button_blue.svg"});
         made.button->gameObject().SetName(label);
-        kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {0, 0}, .fontSize = 50,
-                               .effect = TextEffect::Outline, .effectColor = Palette::kLabelShadow})
-            ->SetText(label);
+        ui::Text* text = kit.Label(*made.rect, {.name = "Label", .anchors = Anchors::Stretch(), .size = {-40, 0},
+                                                .fontSize = 44, .effect = TextEffect::Outline,
+                                                .effectColor = Palette::kLabelShadow});
+        text->SetText(label);
+        text->SetWrap(false);
+        text->SetBestFit(true, 22.0f);
         return made.button;
     };
     auto* keys = dialog.root->AddComponent<KeyTap>();

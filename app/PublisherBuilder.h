@@ -20,5 +20,7 @@ public:
     static void RegisterTemplates();
 
 private:
+    // The cross-promotion canvas, with what its banner is handed from the scene.
+    static void RegisterCrossPromoCanvas(const SceneParts& parts);
     static void BuildDevelopmentMenu(Engine::Scene& scene, SceneParts& parts);
 };

@@ -5,8 +5,10 @@
 #include "AdsBuilder.h"
 #include "EffectsBuilder.h"
 #include "InterfaceBuilder.h"
+#include "PromoBuilder.h"
 #include "PublisherBuilder.h"
 #include "TrophyBuilder.h"
+#include "ServicesBuilder.h"
 #include "WorldBuilder.h"
 #include "core/MainConfig.h"
 #include "economy/DataManager.h"
@@ -47,10 +49,13 @@ SceneParts BuildMainScene(Engine::Scene& scene) {
         AdsBuilder::Build(scene, parts);
         world.BuildFish(fish);
         interface.BuildPayout();
+        PromoBuilder promo(scene, parts);
+        promo.BuildPanel();
         PublisherBuilder::Build(scene, parts);
         // Last, so that what they make draws its random numbers after those of the first frame's fish.
         TrophyBuilder(scene, parts).Build(fish);
         EffectsBuilder(scene, parts).Build();
+        ServicesBuilder::Build(scene, parts);
     }
     Engine::Wiring::Check(scene);
     return parts;

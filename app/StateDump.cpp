@@ -19,7 +19,11 @@
 #include "fish/FishZoneActivator.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
+#include "publisher/CrossPromoBanner.h"
+#include "publisher/CrossPromoPanel.h"
 #include "publisher/OruUnifiedControl.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/RateUsDialog.h"
 
 std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
     nlohmann::json state;
@@ -57,6 +61,11 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                         {"x3", tally(payout.paidX3)},
                         {"offline", tally(parts.offline->paidOffline)}};
     state["offline_pending"] = OfflineEarningTimer::isGet ? 0 : OfflineEarningTimer::totalEarned;
+    const PromoGameInfo* promoted = parts.promoPanel ? parts.promoPanel->shownGame() : nullptr;
+    const OruUnified::CrossPromoBanner* promoBanner = parts.promoBanner ? parts.promoBanner->Get() : nullptr;
+    const std::string banner = promoBanner ? promoBanner->shownBundle() : std::string();
+    state["promo"] = {{"panel", promoted ? nlohmann::json(promoted->gameName) : nlohmann::json(nullptr)},
+                      {"banner", banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner)}};
     // The stored consent answer (-1 none, 0 declined, 1 agreed) and whether the last connectivity
     // check reached the publisher's server.
     state["consent"] = OruUnified::OruUnifiedControl::StoredConsent();
@@ -67,5 +76,10 @@ std::string DumpState(const Engine::Runtime& runtime, const SceneParts& parts) {
                          {"collected", book.CountRecorded(TrophyController::kClaimed)},
                          {"total", book.trophyConfig.fishList.size()}};
     state["sky"] = parts.skies->currentSky;
+    nlohmann::json scheduled = nlohmann::json::array();
+    for (const Engine::ScheduledNotification& waiting : parts.notifications->Scheduled())
+        scheduled.push_back({{"id", waiting.id}, {"due", waiting.due}});
+    state["notifications"] = scheduled;
+    state["rate_us"] = Engine::RateUsDialog::answered() ? 1 : 0;
     return state.dump();
 }

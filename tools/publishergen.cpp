@@ -33,6 +33,7 @@ constexpr int kVideoWidth = 480;
 constexpr int kVideoHeight = 272;
 constexpr int kVideoFps = 24;
 constexpr int kVideoFrames = kVideoFps * 4;
+constexpr int kAudioRate = 44100;
 
 bool ParseInt(const char* text, int& out) {
     const std::string_view view(text);
@@ -192,6 +193,8 @@ public:
         if (frame_) av_frame_free(&frame_);
         if (packet_) av_packet_free(&packet_);
         if (codec_) avcodec_free_context(&codec_);
+        if (audio_) avcodec_free_context(&audio_);
+        if (sound_) av_frame_free(&sound_);
         if (format_) {
             if (format_->pb) avio_closep(&format_->pb);
             avformat_free_context(format_);
@@ -219,6 +222,7 @@ public:
         if (avcodec_open2(codec_, codec, nullptr) < 0) return Fail("cannot open the encoder");
         if (avcodec_parameters_from_context(stream_->codecpar, codec_) < 0) return Fail("cannot describe the stream");
         stream_->time_base = codec_->time_base;
+        if (!OpenAudio()) return false;
         if (avio_open(&format_->pb, file, AVIO_FLAG_WRITE) < 0) return Fail("cannot create the file");
         if (avformat_write_header(format_, nullptr) < 0) return Fail("cannot write the header");
         frame_ = av_frame_alloc();
@@ -243,9 +247,69 @@ public:
         return Send(frame_);
     }
 
-    bool Finish() { return Send(nullptr) && av_write_trailer(format_) == 0; }
+    // The clip's sound: a slow swell of low notes under the water, as long as the picture.
+    bool AddSound() {
+        const int total = kAudioRate * kVideoFrames / kVideoFps;
+        for (int64_t at = 0; at < total; at += audio_->frame_size) {
+            if (av_frame_make_writable(sound_) < 0) return Fail("sound frame busy");
+            const int count = static_cast<int>(std::min<int64_t>(audio_->frame_size, total - at));
+            sound_->nb_samples = count;
+            for (int i = 0; i < count; ++i) {
+                const double t = static_cast<double>(at + i) / kAudioRate;
+                const double swell = 0.5 - 0.5 * std::cos(2.0 * M_PI * t / 4.0);
+                const double tone = 0.5 * std::sin(2.0 * M_PI * 110.0 * t) + 0.3 * std::sin(2.0 * M_PI * 164.8 * t) +
+                                    0.2 * std::sin(2.0 * M_PI * 220.0 * t + std::sin(2.0 * M_PI * 0.5 * t));
+                const float sample = static_cast<float>(0.25 * swell * tone);
+                reinterpret_cast<float*>(sound_->data[0])[i] = sample;
+                reinterpret_cast<float*>(sound_->data[1])[i] = sample * 0.9f;
+            }
+            sound_->pts = at;
+            if (!SendAudio(sound_)) return false;
+        }
+        return true;
+    }
+
+    bool Finish() { return Send(nullptr) && SendAudio(nullptr) && av_write_trailer(format_) == 0; }
 
 private:
+    bool OpenAudio() {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec) return Fail("no AAC encoder");
+        audioStream_ = avformat_new_stream(format_, nullptr);
+        audio_ = avcodec_alloc_context3(codec);
+        if (!audioStream_ || !audio_) return Fail("out of memory");
+        audio_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audio_->sample_rate = kAudioRate;
+        av_channel_layout_default(&audio_->ch_layout, 2);
+        audio_->bit_rate = 96000;
+        audio_->time_base = AVRational{1, kAudioRate};
+        audio_->flags |= AV_CODEC_FLAG_BITEXACT;
+        if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(audio_, codec, nullptr) < 0) return Fail("cannot open the AAC encoder");
+        if (avcodec_parameters_from_context(audioStream_->codecpar, audio_) < 0) return Fail("cannot describe the sound");
+        audioStream_->time_base = audio_->time_base;
+        sound_ = av_frame_alloc();
+        if (!sound_) return Fail("out of memory");
+        sound_->format = audio_->sample_fmt;
+        sound_->sample_rate = kAudioRate;
+        sound_->nb_samples = audio_->frame_size;
+        if (av_channel_layout_copy(&sound_->ch_layout, &audio_->ch_layout) < 0) return Fail("out of memory");
+        if (av_frame_get_buffer(sound_, 0) < 0) return Fail("out of memory");
+        return true;
+    }
+
+    bool SendAudio(AVFrame* frame) {
+        if (avcodec_send_frame(audio_, frame) < 0) return Fail("the AAC encoder refused a frame");
+        while (true) {
+            const int received = avcodec_receive_packet(audio_, packet_);
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
+            if (received < 0) return Fail("the AAC encoder failed");
+            av_packet_rescale_ts(packet_, audio_->time_base, audioStream_->time_base);
+            packet_->stream_index = audioStream_->index;
+            if (av_interleaved_write_frame(format_, packet_) < 0) return Fail("cannot write a sound packet");
+        }
+    }
+
     bool Send(AVFrame* frame) {
         if (avcodec_send_frame(codec_, frame) < 0) return Fail("the encoder refused a frame");
         while (true) {
@@ -266,6 +330,9 @@ private:
     AVFormatContext* format_ = nullptr;
     AVStream* stream_ = nullptr;
     AVCodecContext* codec_ = nullptr;
+    AVStream* audioStream_ = nullptr;
+    AVCodecContext* audio_ = nullptr;
+    AVFrame* sound_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
@@ -280,6 +347,7 @@ int Video(const char* output) {
         DrawFrame(canvas, frame);
         if (!encoder.Add(canvas.Bytes(), frame)) return 1;
     }
+    if (!encoder.AddSound()) return 1;
     return encoder.Finish() ? 0 : 1;
 }
 
@@ -293,6 +361,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are no news for a build
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "picture" && argc == 6) {
         int width = 0;

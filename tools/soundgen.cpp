@@ -517,6 +517,23 @@ Buffer Reward() {
     return out;
 }
 
+// A notification's "boing": a plucked spring, its pitch wobbling fast and settling as it dies away.
+Buffer Boing() {
+    Buffer out(static_cast<size_t>(Samples(0.8)));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double wobble = 0.45 * std::exp(-t / 0.22) * std::sin(2.0 * kPi * 13.0 * t);
+        const double pitch = 170.0 * (1.0 + 0.25 * std::exp(-t / 0.05)) * (1.0 + wobble);
+        phase += 2.0 * kPi * pitch / kRate;
+        const double body = std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase);
+        out[i] = static_cast<float>((1.0 - std::exp(-t / 0.002)) * std::exp(-t / 0.2) * body);
+    }
+    FadeEnds(out, 0.0005, 0.1);
+    Normalize(out, 0.7f);
+    return out;
+}
+
 // ---- output ----
 
 void PutLe(std::ofstream& out, uint32_t value, int bytes) {
@@ -633,6 +650,7 @@ int main(int argc, char** argv) {
         {"splash.wav", Splash, false}, {"catch.wav", Catch, false},          {"coin.wav", Coin, false},
         {"tap.wav", Tap, false},       {"upgrade.wav", Upgrade, false},     {"reward.wav", Reward, false},
         {"miss.wav", Miss, false},     {"refused.wav", Refused, false},
+        {"boing.wav", Boing, false},
     };
     for (const Sound& sound : sounds) {
         const Buffer samples = sound.make();

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/PauseArbiter.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float kReloadDelay = Tuning::Ads::kReloadDelay;
 constexpr float kBannerDelay = Tuning::Ads::kBannerDelay;
 constexpr size_t kSdkKeyLength = 86;
+// The manager's hold on game time while an ad is on screen.
+constexpr const char* kAdHold = "ad";
 
 void Run(const OruAdsManager::Callback& callback) {
     if (callback) callback();
@@ -138,12 +141,12 @@ bool OruAdsManager::IsAvailableInterstitialAds() const { return sdk && sdk->IsIn
 
 void OruAdsManager::PauseAndMute() {
     AudioListener::SetMasterVolume(0.0f);
-    Time::SetTimeScale(0.0f);
+    Engine::PauseArbiter::Hold(kAdHold);
 }
 
 void OruAdsManager::Resume() {
     AudioListener::SetMasterVolume(1.0f);
-    Time::SetTimeScale(1.0f);
+    Engine::PauseArbiter::Release(kAdHold);
 }
 
 void OruAdsManager::ShowRewarded(Callback rewardCompleted, Callback rewardUnCompleted, Callback clicked) {

@@ -17,6 +17,7 @@
 #include "platform/device/DeviceLanguage.h"
 #include "platform/device/LanguageRules.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/RateUsDialog.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UI.h"
@@ -68,6 +69,7 @@ void ButtonScript::DeclareLinks(Wiring& wiring) const {
     wiring.Need("btnOpenSettings", btnOpenSettings);
     wiring.Need("btnCloseSettings", btnCloseSettings);
     wiring.Need("rateUsBtn", rateUsBtn);
+    wiring.Need("rateUs", rateUs);
     wiring.Need("muteButton", muteButton);
     wiring.Need("muteBtnImg", muteBtnImg);
     wiring.Need("btnCheat", btnCheat);
@@ -293,7 +295,9 @@ void ButtonScript::MuteSettings() {
     }
 }
 
-void ButtonScript::RateUsBtn() { Log::Info("ButtonScript: rating is unavailable until the rating dialog exists"); }
+void ButtonScript::RateUsBtn() {
+    if (rateUs) rateUs->Open();
+}
 
 void ButtonScript::CheatAddMoney() {
     wallet->AddMoney(Tuning::Panel::kCheatMoney);

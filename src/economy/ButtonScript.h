@@ -13,6 +13,7 @@
 namespace Engine {
 class AudioClip;
 class GameObject;
+class RateUsDialog;
 namespace UI {
 class Button;
 class Image;
@@ -77,6 +78,7 @@ public:
     Engine::UI::Button* btnOpenSettings = nullptr;
     Engine::UI::Button* btnCloseSettings = nullptr;
     Engine::UI::Button* rateUsBtn = nullptr;
+    Engine::RateUsDialog* rateUs = nullptr;  // the rate-us dialog the rate button opens
     Engine::UI::Button* muteButton = nullptr;
     Engine::UI::Image* muteBtnImg = nullptr;
     Engine::Sprite muteSprite;

@@ -7,6 +7,7 @@
 #include "ads/AdsController.h"
 #include "ads/OruAdsManager.h"
 #include "core/Tuning.h"
+#include "cycle/CastCount.h"
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/ButtonScript.h"
@@ -22,6 +23,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
+#include "platform/sdk/RateUsDialog.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 
@@ -253,6 +255,7 @@ void CatchPayout::PayCatch(PayoutTally& tally) {
     btnScript->CheckUpgradeButtons();
     ui->SetActive(true);
     DataManager::Instance()->panelPromoShowed(true);
+    if (rateUs) rateUs->OfferAfterPayout(CastCount::Get());
 }
 
 void CatchPayout::CollectMoney() {

@@ -16,6 +16,7 @@
 namespace Engine {
 class AudioClip;
 class GameObject;
+class RateUsDialog;
 namespace UI {
 class Button;
 class Canvas;
@@ -53,6 +54,7 @@ public:
     Engine::GameObject* niceFishing = nullptr;      // optional: a banner every collect hides
     Engine::UI::Text* money = nullptr;              // the money label, shown again and the coin's target
     Engine::GameObject* ui = nullptr;               // the idle screen, back after the collect
+    Engine::RateUsDialog* rateUs = nullptr;         // optional: told of every paid catch
     Engine::GameObject* textBar = nullptr;          // the cast result, hidden as the payout starts
     Engine::GameObject* lengthButton = nullptr;     // the upgrade buttons, shown again
     Engine::GameObject* strengthButton = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/device/Device.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/UIDebugLabel.h"
+#include "publisher/FacebookManager.h"
 
 const MainConfig& DataManager::config() const { return mainConfig ? *mainConfig : MainConfig::Shipped(); }
 
@@ -106,6 +107,7 @@ void DataManager::Start() {
     }
     if (earningTimer) earningTimer->Init();
     if (baitScript) baitScript->Init(GetCatch());
+    FacebookManager::Activate();
 }
 
 void DataManager::Update() {

@@ -3,6 +3,7 @@
 #include "core/MainConfig.h"
 #include "core/Singleton.h"
 #include "platform/scene/Wiring.h"
+#include "publisher/IPromoCover.h"
 
 class BaitScript;
 class IUpgradePanel;
@@ -14,7 +15,7 @@ struct Upgrade;
 // The upgrade model and the saved counters: holds the level of each upgrade, turns levels into
 // values and prices as the upgrade's description (Upgrade) says, raises levels, and starts the
 // other controllers in order when the game starts.
-class DataManager : public Singleton<DataManager>, public Engine::Wiring::Linked {
+class DataManager : public Singleton<DataManager>, public Engine::Wiring::Linked, public IPromoCover {
 public:
     const MainConfig* mainConfig = nullptr;  // the shipped one unless a scene or test sets another
 
@@ -67,7 +68,7 @@ public:
     void IsUpgradeTutorPassed(bool value);
     // A full panel is up: true removes the banner, false asks for it.
     bool panelPromoShowed() const { return _panelShowed; }
-    void panelPromoShowed(bool value);
+    void panelPromoShowed(bool value) override;
 
     const MainConfig& config() const;
 

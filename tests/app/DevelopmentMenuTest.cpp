@@ -8,6 +8,9 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdk/LocalAdsSdk.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/scene/Time.h"
+#include "ServicesBuilder.h"
 #include "platform/ui/UI.h"
 #include "support/GameScene.h"
 
@@ -44,7 +47,9 @@ TEST(DevelopmentMenuTest, F1AndItsButtonOpenItInADevelopmentBuildOnly) {
 TEST(DevelopmentMenuTest, ThePublisherButtonsShowAnAdTheBannerAndScheduleATestNotification) {
     GameScene s;
     DevelopmentMenu& menu = *s.parts.devMenu;
-    EXPECT_EQ(menu.labels(), (std::vector<std::string>{"TryADS", "TryShowBanner", "TryHideBanner", "TestNotification"}));
+    const std::vector<std::string> publisher{"TryADS", "TryShowBanner", "TryHideBanner", "TestNotification"};
+    ASSERT_GE(menu.labels().size(), publisher.size());
+    EXPECT_EQ(std::vector<std::string>(menu.labels().begin(), menu.labels().begin() + 4), publisher);
     const auto press = [&](const std::string& label) {
         s.Press(Key::F1);
         UI::Button* button = menu.ButtonOf(label);
@@ -63,9 +68,12 @@ TEST(DevelopmentMenuTest, ThePublisherButtonsShowAnAdTheBannerAndScheduleATestNo
     press("TryHideBanner");
     EXPECT_FALSE(s.parts.adsSdk->isBannerVisible());
 
-    LogCapture log;
+    const double now = Time::unscaledTime();
     press("TestNotification");
-    EXPECT_EQ(log.Count(LogLevel::Info, "\"Hello!\" would show in 60 s"), 1);
+    const std::vector<ScheduledNotification> waiting = s.parts.notifications->Scheduled();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].id, ServicesBuilder::kTestNotificationId);
+    EXPECT_NEAR(waiting[0].due, now + 60.0, 0.5) << "one minute";
 }
 
 TEST(DevelopmentMenuTest, AFeatureAddsItsOwnButtonBelowTheOthers) {

@@ -9,6 +9,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <algorithm>
 
 #include "NetworkTestSupport.h"
 #include "support/BackgroundProcess.h"
@@ -16,6 +17,7 @@ extern "C" {
 #include "platform/device/PictureDecoder.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/FileUrl.h"
+#include "publisher/PromoLists.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,24 +86,48 @@ void ExpectTheWholePublisherFlowLoads(const PublisherSettings& settings) {
 
     const DownloadResult promo = WaitFor(Downloads::Text(Format(settings.Url("/promo/new/{1}.php?publisher={0}"))));
     ASSERT_TRUE(promo.ok) << DownloadErrorName(promo.error);
+    // The list also holds one line of each malformed kind, which the game leaves out or shows
+    // without what is wrong in it.
+    int wrongFieldCounts = 0;
+    int badStoreIds = 0;
+    int foreignSchemes = 0;
+    for (const auto& fields : Records(promo.body, ";")) {
+        if (fields.size() != 5) {
+            ++wrongFieldCounts;
+            continue;
+        }
+        badStoreIds += !PublisherSettings::IsBundleIdentifier(fields[4]);
+        foreignSchemes += (fields[0] == "pic" || fields[0] == "vid") && !PromoLists::IsContentUrl(fields[3]);
+    }
+    EXPECT_EQ(wrongFieldCounts, 2) << "a line of four fields and one of six";
+    EXPECT_EQ(badStoreIds, 1);
+    EXPECT_EQ(foreignSchemes, 1);
+
     int pictures = 0;
     int videos = 0;
-    for (const auto& fields : Records(promo.body, ";")) {
-        ASSERT_EQ(fields.size(), 5u) << fields[0];
-        SCOPED_TRACE(fields[3]);
-        EXPECT_TRUE(PublisherSettings::IsBundleIdentifier(fields[4]));
-        const DownloadResult media = WaitFor(Downloads::Bytes(fields[3]));
+    int plain = 0;
+    const std::vector<PromoGameInfo> entries = PromoLists::ParsePanelList(promo.body, settings.bundleIdentifier());
+    for (const PromoGameInfo& entry : entries) {
+        SCOPED_TRACE(entry.gameName);
+        if (entry.contentType == PromoContentType::None) {
+            ++plain;
+            continue;
+        }
+        const DownloadResult media = WaitFor(Downloads::Bytes(entry.contentUrl));
         ASSERT_TRUE(media.ok) << DownloadErrorName(media.error);
-        if (fields[0] == "pic") {
+        if (entry.contentType == PromoContentType::Picture) {
             ++pictures;
-            EXPECT_TRUE(PictureDecoder::Decode(media.body, fields[3]).ok());
-        } else if (fields[0] == "vid") {
+            EXPECT_TRUE(PictureDecoder::Decode(media.body, entry.contentUrl).ok());
+        } else {
             ++videos;
             EXPECT_TRUE(IsPlayableVideo(media.body));
         }
     }
-    EXPECT_GE(pictures, 1);
+    EXPECT_GE(pictures, 2);
     EXPECT_GE(videos, 1);
+    EXPECT_GE(plain, 1);
+    const auto linked = std::count_if(entries.begin(), entries.end(), [](const PromoGameInfo& e) { return !e.buttonUrl.empty(); });
+    EXPECT_EQ(linked, static_cast<long>(entries.size()) - badStoreIds) << "every valid store id gives a store link";
 
     const DownloadResult banners = WaitFor(Downloads::Text(Format(settings.BannerListUrlFormat())));
     ASSERT_TRUE(banners.ok) << DownloadErrorName(banners.error);

@@ -342,6 +342,7 @@ TEST(AudioSoundsTest, GeneratedSoundsAreCleanAudibleAndLoopsJoinWithoutAClick) {
         {"splash.wav", 0.6, 1.0, false},  {"catch.wav", 0.1, 0.6, false},     {"coin.wav", 0.2, 0.8, false},
         {"tap.wav", 0.02, 0.15, false},   {"upgrade.wav", 0.4, 1.2, false},   {"reward.wav", 0.5, 1.5, false},
         {"miss.wav", 0.15, 0.6, false},   {"refused.wav", 0.1, 0.5, false},
+        {"boing.wav", 0.4, 1.2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,5 +1,7 @@
 #include "GameScene.h"
 
+#include <limits>
+
 #include "cycle/MoveScript.h"
 #include "cycle/RotatingBar.h"
 #include "economy/CatchPayout.h"
@@ -39,6 +41,7 @@ void GameScene::Build() {
     if (options_.consentAnswered && !Preferences::HasKey("UserAcceptGDPR")) Preferences::SetInt("UserAcceptGDPR", 1);
     parts = BuildMainScene(game.scene());
     if (options_.scriptedAds) parts.ads->sdk = &sdk;
+    if (!options_.rateUsPrompt) parts.rateUs->castsBeforeOffer = std::numeric_limits<int>::max();
 }
 
 void GameScene::Start() {

@@ -24,6 +24,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "platform/sdk/RateUsDialog.h"
 #include "platform/ui/UI.h"
 
 // The real scene, as BuildMainScene makes it, in a headless game on a save folder of its own, and
@@ -40,6 +41,9 @@ public:
         // tests of the start-up itself.
         bool consentAnswered = true;
         uint64_t seed = 42;
+        // The rate-us dialog opening by itself after a payout from the tenth cast on. Off unless a
+        // test is about it, so that the taps of other tests are not covered by it.
+        bool rateUsPrompt = false;
     };
 
     GameScene() : GameScene(Options{}) {}

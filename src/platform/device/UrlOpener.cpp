@@ -43,6 +43,12 @@ void ReapFinished() {
 }
 
 bool Spawn(const std::string& program, const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs.
+    (void)program;
+    (void)url;
+    return false;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -70,6 +76,7 @@ bool Spawn(const std::string& program, const std::string& url) {
     if (error != 0) return false;
     State().children.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace

@@ -11,14 +11,19 @@
 #include "platform/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/base/Random.h"
+#include "platform/scene/PauseArbiter.h"
 #include "platform/scene/Time.h"
 #include "platform/network/Downloads.h"
 #include "platform/runtime/QuitSignals.h"
 
 namespace Engine {
+namespace {
+constexpr const char* kWindowAwayHold = "window away";
+}  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     Time::Reset();
+    PauseArbiter::Reset();
     Input::Reset();
     Random::InitState(options.seed);
     Device::SetHeadless(options.headless);
@@ -134,8 +139,7 @@ bool Runtime::Frame() {
 void Runtime::Pause() {
     if (paused_) return;
     paused_ = true;
-    timeScaleBeforePause_ = Time::timeScale();
-    Time::SetTimeScale(0.0f);
+    PauseArbiter::Hold(kWindowAwayHold);
     AudioDevice::SetPaused(true);
     Log::Info("window away: the game is paused");
 }
@@ -143,7 +147,7 @@ void Runtime::Pause() {
 void Runtime::Resume() {
     if (!paused_) return;
     paused_ = false;
-    Time::SetTimeScale(timeScaleBeforePause_);
+    PauseArbiter::Release(kWindowAwayHold);
     AudioDevice::SetPaused(false);
     Log::Info("window back: the game goes on");
 }

@@ -39,7 +39,7 @@ struct ScriptedInput {
 // handlers → downloads, then routines and delayed calls → after-frame handlers → tweens → draw →
 // deferred destroys.
 // While the window is minimised or hidden no frame runs: both clocks stand still, the time scale
-// is 0 and every sound is held, and all of it goes on where it was when the window is back. A quit
+// is held at 0 (PauseArbiter) and every sound is held, and all of it goes on where it was when the window is back. A quit
 // signal (QuitSignals) ends the loop as closing the window does.
 class Runtime {
 public:
@@ -89,7 +89,6 @@ private:
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool paused_ = false;
-    float timeScaleBeforePause_ = 1.0f;
 };
 
 }  // namespace Engine
