@@ -66,13 +66,14 @@ if(EXISTS "${REELDEEP_GTEST_SOURCE}/CMakeLists.txt")
   add_executable(reeldeep_web_tests
     ${CMAKE_SOURCE_DIR}/tests/publisher/TextCaseTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/publisher/LanguageRulesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/publisher/PromoPicksTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/RoutineTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/PngFileTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/TweenTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/SvgGradientTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/HeadlessGame.cpp)
   target_include_directories(reeldeep_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(reeldeep_web_tests PRIVATE reeldeep_platform PkgConfig::SDL2 gtest_main)
+  target_link_libraries(reeldeep_web_tests PRIVATE reeldeep_publisher reeldeep_platform PkgConfig::SDL2 gtest_main)
   target_link_options(reeldeep_web_tests PRIVATE -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -fexceptions)
   set_target_properties(reeldeep_web_tests PROPERTIES OUTPUT_NAME tests RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
