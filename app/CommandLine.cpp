@@ -5,6 +5,7 @@
 #include <map>
 
 #include "autoplay/Autoplay.h"
+#include "platform/base/Cxx20.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ template <class Int>
 bool ParseNumber(const std::string& text, Int& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = Engine::FromChars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
 }
 

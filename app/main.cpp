@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@
 #include "platform/scene/Time.h"
 #include "platform/network/Downloads.h"
 #include "publisher/OruUnifiedControl.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLoop.h"
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace {
 
@@ -54,6 +59,13 @@ int RefuseFile(const char* option, const std::string& file, RegularFile::Status 
     std::fprintf(stderr, "reeldeep: option '%s' cannot read '%s': %s\n", option, file.c_str(),
                  RegularFile::Describe(status, maxBytes).c_str());
     return 2;
+}
+
+// The last frame's screenshot and the state dump, when asked for.
+int EndOfRun(Engine::Runtime& runtime, const SceneParts& parts, const CommandLine& cli) {
+    if (!cli.screenshot.empty() && !runtime.Screenshot(cli.screenshot)) return 1;
+    if (cli.dumpState) std::printf("%s\n", DumpState(runtime, parts).c_str());
+    return 0;
 }
 
 }  // namespace
@@ -116,7 +128,8 @@ int main(int argc, char** argv) {
             return 2;
         }
 
-        Engine::Runtime runtime(options);
+        auto owned = std::make_unique<Engine::Runtime>(options);
+        Engine::Runtime& runtime = *owned;
         // A window may open at another size than asked (the last run's, or one that fits the screen).
         const Engine::Backend& screen = runtime.backend();
         runtime.QueueInput(screen.width() == options.width && screen.height() == options.height
@@ -125,9 +138,19 @@ int main(int argc, char** argv) {
         if (cli.consent) Engine::Preferences::SetInt(OruUnified::OruUnifiedControl::GDPR_PLAYER_PREFS_KEY, *cli.consent);
         const SceneParts parts = BuildMainScene(runtime.scene());
         const int64_t frames = cli.frames ? *cli.frames : (cli.headless ? kDefaultHeadlessFrames : -1);
+#ifdef __EMSCRIPTEN__
+        // The browser calls the frames from its own loop, after main has returned; the end of the
+        // run comes back here.
+        Engine::BrowserLoop::SetStateQuery([&runtime, parts] { return DumpState(runtime, parts); });
+        Engine::BrowserLoop::Start(std::move(owned), frames, [parts, cli](Engine::Runtime& ended) {
+            const int status = EndOfRun(ended, parts, cli);
+            if (cli.dumpState) Engine::BrowserPage::ShowState(DumpState(ended, parts));
+            return status;
+        });
+#else
         runtime.Run(frames);
-        if (!cli.screenshot.empty() && !runtime.Screenshot(cli.screenshot)) return 1;
-        if (cli.dumpState) std::printf("%s\n", DumpState(runtime, parts).c_str());
+        return EndOfRun(runtime, parts, cli);
+#endif
     } catch (const std::exception& e) {
         return Fail(e.what(), 1);
     }

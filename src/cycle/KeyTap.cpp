@@ -31,15 +31,17 @@ KeyTap* Topmost(Scene& scene, Has has) {
 UI::Button* KeyTap::defaultButton() const { return button ? button : GetComponent<UI::Button>(); }
 
 void KeyTap::Update() {
-    // Every shown KeyTap sees the key; the first to run decides for all of them.
-    static const Scene* decidedScene = nullptr;
+    // Every shown KeyTap sees the key; the first to run decides for all of them. The scene is told
+    // by its serial: a later scene may be made at a freed one's address, and its frames count
+    // from 0 again.
+    static uint64_t decidedScene = 0;
     static int64_t decidedFrame = -1;
     const bool confirm = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter);
     const bool cancel = Input::GetKeyDown(Key::Escape);
     const bool menu = Input::GetKeyDown(Key::Menu);
     if (!confirm && !cancel && !menu) return;
-    if (decidedScene == &scene() && decidedFrame == Time::frameCount()) return;
-    decidedScene = &scene();
+    if (decidedScene == scene().serial() && decidedFrame == Time::frameCount()) return;
+    decidedScene = scene().serial();
     decidedFrame = Time::frameCount();
     if (confirm)
         if (KeyTap* top = Topmost(scene(), [](const KeyTap&) { return true; }))

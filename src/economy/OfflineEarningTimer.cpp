@@ -30,12 +30,14 @@ int32_t OfflineEarningTimer::EarningsFor(int64_t minutes, int32_t ratePerMinute)
 
 int64_t OfflineEarningTimer::MinutesBetween(std::chrono::system_clock::time_point a,
                                             std::chrono::system_clock::time_point b) {
-    // Two instants of the clock can lie further apart than its nanoseconds reach: the difference
-    // is taken in 128 bits.
-    constexpr __int128 kNanosecondsPerMinute = 60'000'000'000LL;
+    // Two instants of the clock can lie further apart than its ticks reach: the difference is taken
+    // in 128 bits, in the clock's own ticks (nanoseconds with GCC's library, microseconds with
+    // libc++'s, as in the browser build).
+    using Period = std::chrono::system_clock::period;
+    constexpr __int128 kTicksPerMinute = static_cast<__int128>(60) * Period::den / Period::num;
     __int128 gap = static_cast<__int128>(b.time_since_epoch().count()) - a.time_since_epoch().count();
     if (gap < 0) gap = -gap;
-    return static_cast<int64_t>(gap / kNanosecondsPerMinute);
+    return static_cast<int64_t>(gap / kTicksPerMinute);
 }
 
 void OfflineEarningTimer::DeclareLinks(Wiring& wiring) const {

@@ -152,7 +152,21 @@ std::string PromoLists::FormatUrl(std::string_view format, std::string_view publ
 
 int PromoLists::Pick(int count) {
     if (count <= 1) return 0;
-    return std::uniform_int_distribution<int>(0, count - 1)(Picks());
+    // Written out rather than std::uniform_int_distribution, whose draws differ between standard
+    // libraries, so that a seed picks the same promotion on the desktop and in the browser: the
+    // draw GCC's library makes (a multiply-and-shift with rejection of the biased low part), so the
+    // desktop's picks stay what they were.
+    const uint64_t range = static_cast<uint64_t>(count);
+    unsigned __int128 product = static_cast<unsigned __int128>(Picks()()) * range;
+    uint64_t low = static_cast<uint64_t>(product);
+    if (low < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(Picks()()) * range;
+            low = static_cast<uint64_t>(product);
+        }
+    }
+    return static_cast<int>(product >> 64);
 }
 
 void PromoLists::SeedPicks(uint64_t seed) { Picks().seed(seed); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "economy/ButtonScript.h"
 #include "economy/LocalTimeStamp.h"
@@ -83,6 +84,19 @@ TEST_F(PanelKeysTest, EscapeClosesADialogAndThePlaceholderAdButNeverCasts) {
     Press(Key::Space);
     EXPECT_FALSE(s.ads().adCanvasGO->activeSelf()) << "the placeholder is on top of everything";
     EXPECT_FALSE(Cast());
+}
+
+// A game that follows another in the same process counts its frames from 0 again, and its scene
+// may be made where the last one was freed: a key on the frame the last game took one still counts.
+TEST(PanelKeysSessionTest, EveryNewGameTakesTheKeyOnTheSameFrameTheLastOneDid) {
+    for (int game = 0; game < 4; ++game) {
+        auto s = std::make_unique<GameScene>(GameScene::Options{.scriptedAds = true});
+        const double now = Time::unscaledTime();
+        s->game.runtime().QueueInput({{now, ScriptedInput::Kind::KeyDown, 0, {}, Key::Space},
+                                      {now + 0.05, ScriptedInput::Kind::KeyUp, 0, {}, Key::Space}});
+        s->game.Frames(6);
+        EXPECT_FALSE(s->bar().rotate) << "game " << game << " cast on the key";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/storage/Preferences.h"
 #include "platform/drawing/SpriteRenderer.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UI.h"
 #include "support/GameScene.h"
@@ -50,7 +51,9 @@ protected:
     // Starts the payout as the cycle does at the surface and watches it until the bar swings.
     Reveal Pay() {
         Reveal seen;
-        std::set<GameObject*> known;
+        // Pop-ups seen so far, held by Ref: a faded pop-up is freed, and the next one may be
+        // made at its address, so a raw pointer would pass a new pop-up off as one already seen.
+        std::vector<Ref<GameObject>> known;
         const double start = Time::time();
         bool flying = false;
         s.StartPayout();
@@ -59,7 +62,9 @@ protected:
             Transform& canvas = s.payout().fishRewardCanvas->transform();
             for (int i = 0; i < canvas.childCount(); ++i) {
                 GameObject& child = canvas.GetChild(i)->gameObject();
-                if (child.name() != "FishReward(Clone)" || !known.insert(&child).second) continue;
+                if (child.name() != "FishReward(Clone)") continue;
+                if (std::find(known.begin(), known.end(), &child) != known.end()) continue;
+                known.emplace_back(&child);
                 auto* text = child.GetComponentInChildren<UI::Text>(true);
                 auto* image = child.GetComponentInChildren<UI::Image>(true);
                 seen.popups.push_back({t, text->text(), text->color(), image->sprite().path()});

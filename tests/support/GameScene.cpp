@@ -31,7 +31,8 @@ HeadlessGame::Options GameScene::GameOptions(const Options& options) {
 
 GameScene::GameScene(const Options& options)
     : game(GameOptions(options)), options_(options), wasDevelopment_(Device::isDevelopmentBuild()) {
-    if (options_.release || options_.scriptedAds) Device::SetDevelopmentBuild(false);
+    // A development build unless asked otherwise, whatever the build type of the test program.
+    Device::SetDevelopmentBuild(!options_.release && !options_.scriptedAds);
     if (options_.start) Start();
 }
 

@@ -138,6 +138,10 @@ int Game(Args args) {
         s.game.Seconds(3.0);
         Engine::Time::SetWallClockOffset(90s);
         s.game.Seconds(6.0);
+        // The game's own stamp saves are written on the writer thread; the kill comes once those
+        // it started are on disk, which a busy machine may take a while of real time to do.
+        // Nothing is saved here that the game did not save itself.
+        if (!Engine::Preferences::WaitForCommit()) return 1;
     } else {
         return 2;
     }

@@ -171,6 +171,13 @@ void Collect(State& s, bool wait) {
 // On a thread of SDL's own rather than std::async's: SDL keeps per-thread data (its error text) that
 // it frees only when one of its own threads ends.
 std::future<std::string> OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+    // A page has no thread for it, and the browser's audio opens at once (it starts sounding after
+    // the player's first tap).
+    std::promise<std::string> opened;
+    opened.set_value(Mixer::OpenDevice());
+    return opened.get_future();
+#else
     auto* promise = new std::promise<std::string>;
     std::future<std::string> opened = promise->get_future();
     const auto run = [](void* data) -> int {
@@ -185,6 +192,7 @@ std::future<std::string> OpenInBackground() {
         delete promise;
     }
     return opened;
+#endif
 }
 
 void Open(State& s) {

@@ -112,7 +112,7 @@ const char* SignalName(int signal) {
 }
 
 // Only async-signal-safe calls: the line is put together by hand and written with write(2).
-void OnFatalSignal(int signal, siginfo_t* info, void* context) {
+[[maybe_unused]] void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     if (const int fd = g_fd.load(); fd >= 0) {
         char line[96] = "fatal signal ";
         size_t n = std::strlen(line);
@@ -183,6 +183,11 @@ void LogFile::Append(std::string_view level, std::string_view message) {
 }
 
 void LogFile::WriteLastLineOnFatalSignals() {
+#ifdef __EMSCRIPTEN__
+    // In a page a crash is the browser's to report (a trap ends up in the console), and there are no
+    // signal stacks.
+    return;
+#else
     static bool installed = false;
     if (installed) return;
     installed = true;
@@ -203,6 +208,7 @@ void LogFile::WriteLastLineOnFatalSignals() {
         sigemptyset(&action.sa_mask);
         sigaction(kFatalSignals[i], &action, &g_previous[i]);
     }
+#endif
 }
 
 }  // namespace Engine

@@ -1,8 +1,12 @@
 #include "platform/device/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -15,9 +19,11 @@
 namespace Engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool IsLinkLocal(const sockaddr_in6& address) {
     return address.sin6_addr.s6_addr[0] == 0xFE && (address.sin6_addr.s6_addr[1] & 0xC0) == 0x80;
 }
+#endif
 
 // The host of an http(s) base URL, lower case; the base URL was validated already.
 std::string HostOf(std::string_view url) {
@@ -37,6 +43,12 @@ bool IsOnThisMachine(std::string_view baseUrl) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page sees no interfaces: the browser says whether it is online.
+EM_JS(int, reeldeep_browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+
+bool Reachability::HasNetworkInterface() { return reeldeep_browser_online() != 0; }
+#else
 bool Reachability::HasNetworkInterface() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
@@ -52,6 +64,7 @@ bool Reachability::HasNetworkInterface() {
     ::freeifaddrs(list);
     return found;
 }
+#endif
 
 NetworkReachability Reachability::Current() {
     if (Downloads::offline()) return NetworkReachability::NotReachable;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,9 @@
 #include "platform/base/Log.h"
 #include "platform/device/PublisherSettings.h"
 #include "platform/network/UrlText.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 extern char** environ;
 
@@ -39,6 +43,12 @@ void ReapFinished() {
 }
 
 bool Spawn(const std::string& program, const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs.
+    (void)program;
+    (void)url;
+    return false;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -66,6 +76,7 @@ bool Spawn(const std::string& program, const std::string& url) {
     if (error != 0) return false;
     State().children.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace
@@ -94,6 +105,10 @@ bool UrlOpener::Open(std::string_view url) {
     OpenerState& state = State();
     state.opened.push_back(target);
     if (state.program.empty() && Device::isHeadless()) return true;
+#ifdef __EMSCRIPTEN__
+    // The browser opens it in a new tab (or the mail app, for mailto), with no way back to the game's page.
+    if (state.program.empty()) return BrowserPage::OpenUrl(target);
+#endif
     const std::string program = state.program.empty() ? kDefaultProgram : state.program;
     if (!Spawn(program, target)) {
         Log::Warning("UrlOpener: cannot start " + program);

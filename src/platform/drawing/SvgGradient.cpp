@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "platform/base/Cxx20.h"
+
 namespace Engine {
 namespace {
 
@@ -90,7 +92,7 @@ std::optional<float> Number(std::string_view v, bool percent = false) {
         v.remove_suffix(2);
     }
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+    const auto [end, error] = FromChars(v.data(), v.data() + v.size(), value);
     if (error != std::errc() || end != v.data() + v.size()) return std::nullopt;
     return value * scale;
 }
@@ -143,7 +145,7 @@ std::optional<std::vector<Vec2>> ConvexPolygon(std::string_view d, float imageWi
             ++end;
         if (end == i) return std::nullopt;
         float value = 0.0f;
-        const auto [stop, error] = std::from_chars(d.data() + i, d.data() + end, value);
+        const auto [stop, error] = FromChars(d.data() + i, d.data() + end, value);
         if (error != std::errc() || stop != d.data() + end || !std::isfinite(value)) return std::nullopt;
         i = end;
         return value;

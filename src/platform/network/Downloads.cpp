@@ -1,7 +1,5 @@
 #include "platform/network/Downloads.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -12,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/network/DownloadState.h"
 #include "platform/network/FileUrl.h"
+#include "platform/network/HttpTransfers.h"
 #include "platform/network/UrlText.h"
 #include "platform/network/Utf8.h"
 
@@ -19,9 +18,6 @@ namespace Engine {
 namespace {
 
 using StatePtr = std::shared_ptr<Download::State>;
-
-constexpr const char* kAllowedProtocols = "http,https";
-constexpr const char* kUserAgent = "ReelDeep/0.1";
 
 bool IsHttpUrl(std::string_view url) {
     return UrlText::StartsWithNoCase(url, "http://") || UrlText::StartsWithNoCase(url, "https://");
@@ -36,12 +32,6 @@ std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.f
 size_t CapOf(const Download::State& state) {
     if (state.options.maxBytes > 0) return state.options.maxBytes;
     return state.kind == DownloadKind::Text ? DownloadOptions::kTextCap : DownloadOptions::kBytesCap;
-}
-
-long Milliseconds(double seconds) {
-    // curl reads 0 as "no time-out"; a time-out always ends.
-    if (!(seconds > 0.001)) return 1;
-    return static_cast<long>(std::min(seconds, 86400.0) * 1000.0);
 }
 
 void Fail(Download::State& state, DownloadError error, long httpStatus = 0, size_t bytesReceived = 0) {
@@ -86,53 +76,9 @@ void ReadBundled(Download::State& state) {
     Accept(state, std::move(body), 0);
 }
 
-struct Transfer {
-    StatePtr state;
-    CURL* easy = nullptr;
-    std::string body;
-    size_t cap = 0;
-    bool overCap = false;
-};
-
-bool IsSuccess(long status) { return status >= 200 && status <= 299; }
-
-size_t Receive(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-    // An error page is never shown to anyone: it is read past, not kept.
-    if (!IsSuccess(status)) return bytes;
-    if (bytes > transfer->cap - transfer->body.size()) {
-        transfer->overCap = true;
-        return 0;  // curl stops the transfer here
-    }
-    transfer->body.append(data, bytes);
-    return bytes;
-}
-
-DownloadError ErrorOf(CURLcode code) {
-    switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return DownloadError::Timeout;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_CONNECT: return DownloadError::Unreachable;
-        // The first URL's scheme was checked before the transfer, so only a redirect gets here.
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_TOO_MANY_REDIRECTS: return DownloadError::RedirectRefused;
-        case CURLE_FILESIZE_EXCEEDED: return DownloadError::TooLarge;
-        case CURLE_URL_MALFORMAT: return DownloadError::BadUrl;
-        default: return DownloadError::Network;
-    }
-}
-
 class Network {
 public:
-    ~Network() {
-        CancelAll();
-        if (multi_) curl_multi_cleanup(multi_);
-        if (globalReady_) curl_global_cleanup();
-    }
+    ~Network() { CancelAll(); }
 
     DownloadOptions defaults;
     bool offline = false;
@@ -144,7 +90,7 @@ public:
         state->options = options;
         DownloadError refusal = DownloadError::None;
         if (!offline && IsHttpUrl(state->url) && !HasForbiddenBytes(state->url)) {
-            if (AddTransfer(state)) return Download(state);
+            if (http_.Add(state)) return Download(state);
             refusal = DownloadError::Network;
         }
         // Everything else ends at the next Poll, like a transfer, never inside this call.
@@ -154,41 +100,22 @@ public:
 
     void Poll(double waitSeconds) {
         StartPending();
-        if (offline) {
-            for (auto& transfer : transfers_)
-                if (!transfer->state->done) Finish(*transfer, DownloadError::Offline);
-        }
-        DropEnded();
-        if (!transfers_.empty()) {
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            if (waitSeconds > 0.0 && running > 0) {
-                curl_multi_poll(multi_, nullptr, 0, static_cast<int>(Milliseconds(waitSeconds)), nullptr);
-                curl_multi_perform(multi_, &running);
-            }
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                Transfer* transfer = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
-                if (transfer) Complete(*transfer, message->data.result);
-            }
-            DropEnded();
-        }
+        if (offline) http_.FailAll(DownloadError::Offline, deliveries_);
+        http_.DropEnded();
+        http_.Poll(waitSeconds, deliveries_);
         RunCallbacks();
     }
 
     size_t ActiveCount() const {
         return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(),
                                                  [](const auto& start) { return !start.state->done; })) +
-               static_cast<size_t>(std::count_if(transfers_.begin(), transfers_.end(),
-                                                 [](const auto& t) { return !t->state->done; }));
+               http_.ActiveCount();
     }
 
     void CancelAll() {
         for (auto& start : pending_) Cancel(*start.state);
-        for (auto& transfer : transfers_) Cancel(*transfer->state);
-        DropEnded();
+        for (const StatePtr& state : http_.States()) Cancel(*state);
+        http_.DropEnded();
         pending_.clear();
         for (auto& state : deliveries_) state->callback = nullptr;
         deliveries_.clear();
@@ -202,50 +129,6 @@ private:
         if (state.done) return;
         state.result = DownloadResult::Failure(DownloadError::Cancelled);
         state.done = true;
-    }
-
-    bool EnsureMulti() {
-        if (multi_) return true;
-        if (!globalReady_) {
-            if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-            globalReady_ = true;
-        }
-        multi_ = curl_multi_init();
-        return multi_ != nullptr;
-    }
-
-    bool AddTransfer(const StatePtr& state) {
-        if (!EnsureMulti()) return false;
-        auto transfer = std::make_unique<Transfer>();
-        transfer->state = state;
-        transfer->cap = CapOf(*state);
-        transfer->easy = curl_easy_init();
-        if (!transfer->easy) return false;
-        CURL* easy = transfer->easy;
-        const DownloadOptions& o = state->options;
-        // Each setting is checked: an older libcurl without the protocol lists must not quietly
-        // follow a redirect to file: or anything else.
-        const bool configured =
-            curl_easy_setopt(easy, CURLOPT_URL, state->url.c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, o.maxRedirects))) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(o.connectTimeout)) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(o.timeout)) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->cap)) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
-            curl_multi_add_handle(multi_, easy) == CURLM_OK;
-        if (!configured) {
-            curl_easy_cleanup(easy);
-            return false;
-        }
-        transfers_.push_back(std::move(transfer));
-        return true;
     }
 
     void StartPending() {
@@ -267,36 +150,6 @@ private:
         }
     }
 
-    void Finish(Transfer& transfer, DownloadError error) {
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        Fail(*transfer.state, error, status, transfer.body.size());
-        transfer.body.clear();
-        deliveries_.push_back(transfer.state);
-    }
-
-    void Complete(Transfer& transfer, CURLcode code) {
-        Download::State& state = *transfer.state;
-        if (state.done) return;
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (code == CURLE_OK && !IsSuccess(status)) return Finish(transfer, DownloadError::HttpStatus);
-        if (code != CURLE_OK) return Finish(transfer, transfer.overCap ? DownloadError::TooLarge : ErrorOf(code));
-        Accept(state, std::move(transfer.body), status);
-        deliveries_.push_back(transfer.state);
-    }
-
-    // Removes transfers that ended, were cancelled, or that nobody waits for any more.
-    void DropEnded() {
-        std::erase_if(transfers_, [this](const std::unique_ptr<Transfer>& transfer) {
-            const bool abandoned = transfer->state.use_count() == 1 && !transfer->state->callback;
-            if (!transfer->state->done && !abandoned) return false;
-            curl_multi_remove_handle(multi_, transfer->easy);
-            curl_easy_cleanup(transfer->easy);
-            return true;
-        });
-    }
-
     void RunCallbacks() {
         std::vector<StatePtr> due;
         due.swap(deliveries_);
@@ -314,9 +167,7 @@ private:
         }
     }
 
-    CURLM* multi_ = nullptr;
-    bool globalReady_ = false;
-    std::vector<std::unique_ptr<Transfer>> transfers_;
+    HttpTransfers http_;
     struct PendingStart {
         StatePtr state;
         DownloadError refusal;  // None: decided when it starts
@@ -331,6 +182,12 @@ Network& TheNetwork() {
 }
 
 }  // namespace
+
+void DownloadsFail(Download::State& state, DownloadError error, long httpStatus, size_t bytesReceived) {
+    Fail(state, error, httpStatus, bytesReceived);
+}
+void DownloadsAccept(Download::State& state, std::string body, long httpStatus) { Accept(state, std::move(body), httpStatus); }
+size_t DownloadsCap(const Download::State& state) { return CapOf(state); }
 
 Download Downloads::Text(std::string url, const DownloadOptions& options) {
     return Start(std::move(url), DownloadKind::Text, options);

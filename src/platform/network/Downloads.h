@@ -11,11 +11,11 @@ namespace Engine {
 
 // HTTP(S) GETs and the game's bundled content behind one API.
 //
-// http and https URLs go through libcurl's multi interface: nothing blocks, the frame loop moves the
-// transfers on at the routines step (Poll) and each download ends there, on the main thread. A
-// transfer succeeds only on a 2xx answer; it follows at most maxRedirects redirects, each only to
-// http or https; it is cut off as soon as its body grows over the cap; the connect and the whole
-// transfer have time-outs. `file:` URLs are read from the assets folder (see FileUrl) with the same
+// http and https URLs go through libcurl's multi interface (in the browser build, through the
+// browser's fetch): nothing blocks, the frame loop moves the transfers on at the routines step (Poll)
+// and each download ends there, on the main thread. A transfer succeeds only on a 2xx answer; it
+// follows at most maxRedirects redirects, each only to http or https; it is cut off as soon as its
+// body grows over the cap; the connect and the whole transfer have time-outs. `file:` URLs are read from the assets folder (see FileUrl) with the same
 // caps and checks, and end at the same step, so bundled content behaves like a fast server.
 class Downloads {
 public:

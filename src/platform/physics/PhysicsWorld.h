@@ -60,7 +60,7 @@ private:
     void SyncToTransforms();
     void ReportTriggers();
 
-    Scene& scene_;
+    [[maybe_unused]] Scene& scene_;  // the scene it serves (kept for its partners; clang sees no reader)
     std::unique_ptr<Native> native_;
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;

@@ -228,7 +228,12 @@ public:
     // SDL_WaitEventTimeout without an event to fill loses the next event pushed (SDL 2.26), so a
     // hidden window naps instead; the next PumpEvents takes whatever came meanwhile.
     void WaitForEvents(double seconds) override {
+#ifdef __EMSCRIPTEN__
+        // A page must not block: the browser itself calls the next frame later (rarely, while hidden).
+        (void)seconds;
+#else
         SDL_Delay(static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0, 1.0) * 1000.0)));
+#endif
     }
 
 private:

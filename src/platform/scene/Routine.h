@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Cxx20.h"
 #include "platform/network/Download.h"
 
 namespace Engine {

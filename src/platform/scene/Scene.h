@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     // The scene lookups without a scene at hand go to (the running game's, or a test's).
     static Scene* Current() { return current_; }
     static void SetCurrent(Scene* scene) { current_ = scene; }
+    // Different for every scene of the process, also for one made where a freed scene was.
+    uint64_t serial() const { return serial_; }
 
     // While a Batch is alive, new objects and components wait with their Awake/OnEnable until it
     // ends, so that a builder can set their fields first, as a scene file would.
@@ -146,6 +149,8 @@ private:
     void RunDelayedDestroys();
 
     static inline Scene* current_ = nullptr;
+    static inline uint64_t nextSerial_ = 0;
+    const uint64_t serial_ = ++nextSerial_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> all_;

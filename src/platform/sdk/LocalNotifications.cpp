@@ -62,6 +62,11 @@ std::filesystem::path LocalNotifications::SoundFile(const std::string& name) {
 }
 
 void LocalNotifications::Awake() {
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop notification service to reach.
+    Log::Info("LocalNotifications: desktop notifications are not available in the browser; notifications show in the game");
+    return;
+#endif
     if (Device::isHeadless() || !HasSessionBus()) return;
     std::string server;
     desktop_ = DesktopNotifications::Connect(&server);

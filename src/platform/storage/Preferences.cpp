@@ -26,7 +26,11 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Cxx20.h"
 #include "platform/storage/UserFolders.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
 
 namespace Engine {
 namespace {
@@ -82,13 +86,13 @@ std::string ColumnString(sqlite3_stmt* statement, int column) {
 // -0, denormals and infinities, and still plain to a person reading the file.
 std::string FloatToText(float value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 
 std::optional<float> TextToFloat(std::string_view text) {
     float value = 0.0f;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = FromChars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }
@@ -329,6 +333,53 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
+// Writes one snapshot in one transaction; false (logged) when it could not, with the file unchanged.
+bool Commit(sqlite3* db, const fs::path& file, const Snapshot& snapshot) {
+    int rc = SQLITE_OK;
+    std::string_view failedStep = "starting the transaction";
+    const auto fail = [&] {
+        Log::Error("Preferences: saving to '" + file.string() + "' failed while " + std::string(failedStep) +
+                   ": " + sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (!Exec(db, "BEGIN IMMEDIATE", rc)) return fail();
+
+    failedStep = "writing the values";
+    if (snapshot.clearAll && !Exec(db, "DELETE FROM prefs", rc)) return fail();
+    Statement upsert = Prepare(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", rc);
+    if (rc != SQLITE_OK) return fail();
+    Statement erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", rc);
+    if (rc != SQLITE_OK) return fail();
+
+    for (const auto& [key, value] : snapshot.changes) {
+        sqlite3_stmt* statement = value ? upsert.get() : erase.get();
+        sqlite3_reset(statement);
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value) {
+            sqlite3_bind_text(statement, 2, TypeName(*value), -1, SQLITE_STATIC);
+            if (const auto* i = std::get_if<int32_t>(&*value)) {
+                sqlite3_bind_int(statement, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                const std::string text = FloatToText(*f);
+                sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                const auto& s = std::get<std::string>(*value);
+                sqlite3_bind_text64(statement, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) return fail();
+    }
+    upsert.reset();
+    erase.reset();
+
+    failedStep = "committing";
+    if (!Exec(db, "COMMIT", rc)) return fail();
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
 // Owns the save connection once the file is open and commits queued snapshots in order.
 class Writer {
 public:
@@ -397,7 +448,7 @@ private:
             Snapshot merged = unsaved ? std::move(*unsaved) : Snapshot{};
             unsaved.reset();
             for (Snapshot& snapshot : batch) Merge(merged, std::move(snapshot));
-            if (!Commit(merged)) unsaved = std::move(merged);
+            if (!Commit(db_.get(), file_, merged)) unsaved = std::move(merged);
             {
                 std::lock_guard lock(mutex_);
                 finished_ = batchEnd;
@@ -414,52 +465,6 @@ private:
         }
     }
 
-    bool Commit(const Snapshot& snapshot) {
-        sqlite3* db = db_.get();
-        int rc = SQLITE_OK;
-        std::string_view failedStep = "starting the transaction";
-        const auto fail = [&] {
-            Log::Error("Preferences: saving to '" + file_.string() + "' failed while " + std::string(failedStep) +
-                       ": " + sqlite3_errmsg(db));
-            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        };
-        if (!Exec(db, "BEGIN IMMEDIATE", rc)) return fail();
-
-        failedStep = "writing the values";
-        if (snapshot.clearAll && !Exec(db, "DELETE FROM prefs", rc)) return fail();
-        Statement upsert = Prepare(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", rc);
-        if (rc != SQLITE_OK) return fail();
-        Statement erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", rc);
-        if (rc != SQLITE_OK) return fail();
-
-        for (const auto& [key, value] : snapshot.changes) {
-            sqlite3_stmt* statement = value ? upsert.get() : erase.get();
-            sqlite3_reset(statement);
-            sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            if (value) {
-                sqlite3_bind_text(statement, 2, TypeName(*value), -1, SQLITE_STATIC);
-                if (const auto* i = std::get_if<int32_t>(&*value)) {
-                    sqlite3_bind_int(statement, 3, *i);
-                } else if (const auto* f = std::get_if<float>(&*value)) {
-                    const std::string text = FloatToText(*f);
-                    sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-                } else {
-                    const auto& s = std::get<std::string>(*value);
-                    sqlite3_bind_text64(statement, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
-                }
-            }
-            rc = sqlite3_step(statement);
-            if (rc != SQLITE_DONE) return fail();
-        }
-        upsert.reset();
-        erase.reset();
-
-        failedStep = "committing";
-        if (!Exec(db, "COMMIT", rc)) return fail();
-        return true;
-    }
-
     Database db_;
     const fs::path file_;
     std::mutex mutex_;
@@ -473,6 +478,61 @@ private:
     bool stopping_ = false;
     std::thread thread_;  // last, so it starts once everything it uses exists
 };
+#else
+// The browser build has no thread to spare: Submit commits to the file at once (the file lives in
+// the page's memory, so this takes no disk time), then hands the folder to IndexedDB
+// (BrowserStorage). A commit counts as done, for CommittedThrough and the commit callbacks, once
+// IndexedDB holds it: a reload or a closed tab then keeps it, as a finished commit survives a
+// crash on the desktop.
+class Writer {
+public:
+    Writer(Database db, fs::path file) : db_(std::move(db)), file_(std::move(file)), kept_(std::make_shared<Kept>()) {}
+
+    ~Writer() {
+        if (!unsaved_) return;
+        std::string lost = std::to_string(unsaved_->changes.size()) + " key(s)";
+        if (unsaved_->clearAll) lost += " and a DeleteAll()";
+        Log::Error("Preferences: changes to " + lost + " could not be written to '" + file_.string() + "' and are lost");
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    uint64_t Submit(Snapshot snapshot) {
+        const uint64_t number = ++submitted_;
+        // A commit that failed is retried together with this one, as on the desktop.
+        Snapshot merged = unsaved_ ? std::move(*unsaved_) : Snapshot{};
+        unsaved_.reset();
+        Merge(merged, std::move(snapshot));
+        if (!Commit(db_.get(), file_, merged)) {
+            unsaved_ = std::move(merged);
+            return number;
+        }
+        // The callback may outlive this writer (a copy still running when the store closes).
+        BrowserStorage::Persist(file_, [kept = kept_, number](bool ok) {
+            if (ok) kept->through = std::max(kept->through, number);
+        });
+        return number;
+    }
+
+    uint64_t LastSubmitted() const { return submitted_; }
+    uint64_t CommittedThrough() const { return kept_->through; }
+    // Nothing to wait for in the file: every Submit has committed or failed. The copy into
+    // IndexedDB goes on after this returns (a page cannot block for it).
+    bool WaitForAll() const { return !unsaved_; }
+
+private:
+    struct Kept {
+        uint64_t through = 0;  // every commit up to this number is in IndexedDB
+    };
+
+    Database db_;
+    const fs::path file_;
+    std::shared_ptr<Kept> kept_;
+    std::optional<Snapshot> unsaved_;
+    uint64_t submitted_ = 0;
+};
+#endif
 
 struct State {
     std::unordered_map<std::string, Value> values;

@@ -12,7 +12,9 @@ namespace Engine {
 // Game code calls it from the main thread only. Every value lives in memory, so Get and Set never
 // touch the disk; Save() hands the changes to a writer thread that commits them atomically to
 // <dataDir>/save.db. Without Open() the store works in memory only, which is what unit tests of
-// game code rely on. The file format is described in docs/save-format.md.
+// game code rely on. The file format is described in docs/save-format.md. In the browser build
+// there is no writer thread: Save() commits at once and a commit counts as done once the browser's
+// IndexedDB holds the file (docs/web.md).
 class Preferences {
 public:
     // Opens (or creates) <dataDir>/save.db, creating dataDir if missing, and replaces whatever is in

@@ -5,4 +5,4 @@ txt;Coming soon;Lantern Bay;;com.reeldeep.lanternbay
 pic;Four fields only;file:publisher/promo/pictures/tide_pool.png;com.reeldeep.fourfields
 pic;Six;Fields;file:publisher/promo/pictures/tide_pool.png;com.reeldeep.sixfields;extra
 pic;Look inside;Broken Link;file:publisher/promo/pictures/harbour_lights.png;com.reeldeep/../other
-pic;Not from the web;Other Scheme;ftp://127.0.0.1/picture.png;com.reeldeep.otherscheme
+pic;Coming this spring;Reef Runner;ftp://127.0.0.1/picture.png;com.reeldeep.reefrunner
