@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "autoplay/Autoplay.h"
 #include "platform/base/Cxx20.h"
 
 namespace {
@@ -106,6 +107,57 @@ const std::map<std::string, Option>& Options() {
                             }}},
         {"--offline", {false, "", "every download fails as if the network were cut (bundled publisher content too)",
                        [](const std::string&, CommandLine& o) { o.offline = true; return std::string(); }}},
+        {"--autoplay", {true, "N", "play N casts headless at full speed as a bot, then print its balance report",
+                        [](const std::string& v, CommandLine& o) {
+                            int64_t n = 0;
+                            if (!ParseNumber(v, n) || n < 1 || n > 10000000) return std::string("expects a whole number of casts from 1 to 10000000");
+                            o.autoplay = n;
+                            return std::string();
+                        }}},
+        {"--cast", {true, "TIMING", "when the bot stops the bar: perfect, good or casual (a random moment; the default)",
+                    [](const std::string& v, CommandLine& o) {
+                        CastTiming timing;
+                        if (!ParseCastTiming(v, timing)) return std::string("expects perfect, good or casual");
+                        o.castTiming = v;
+                        return std::string();
+                    }}},
+        {"--spend", {true, "POLICY", "what the bot buys: greedy (the default), length-first or balanced",
+                     [](const std::string& v, CommandLine& o) {
+                         Spending spending;
+                         if (!ParseSpending(v, spending)) return std::string("expects greedy, length-first or balanced");
+                         o.spending = v;
+                         return std::string();
+                     }}},
+        {"--payout", {true, "HOW", "how the bot collects a catch: plain (the default) or x2 (a rewarded ad whenever one is loaded)",
+                      [](const std::string& v, CommandLine& o) {
+                          Payouts payouts;
+                          if (!ParsePayouts(v, payouts)) return std::string("expects plain or x2");
+                          o.payouts = v;
+                          return std::string();
+                      }}},
+        {"--no-steer", {false, "", "the bot leaves the bait alone on its way up",
+                        [](const std::string&, CommandLine& o) { o.noSteering = true; return std::string(); }}},
+        {"--sessions", {true, "NxD", "the bot plays N sessions of D each (10x15m, 4x1h), away between them for --away",
+                        [](const std::string& v, CommandLine& o) {
+                            if (!ParseSessions(v, o.sessions, o.sessionSeconds))
+                                return std::string("expects sessions times a length, as 10x15m, 4x1h or 20x90s");
+                            return std::string();
+                        }}},
+        {"--away", {true, "D", "the bot's absence between two sessions (8h, 45m, 30s)",
+                    [](const std::string& v, CommandLine& o) {
+                        if (!ParseDuration(v, o.awaySeconds)) return std::string("expects a length as 8h, 45m or 30s");
+                        return std::string();
+                    }}},
+        {"--report", {true, "FILE", "the bot's report also as FILE.csv or as a chart FILE.png (may be given twice)",
+                      [](const std::string& v, CommandLine& o) {
+                          const auto endsWith = [&v](const char* suffix) {
+                              const std::string s = suffix;
+                              return v.size() > s.size() && v.compare(v.size() - s.size(), s.size(), s) == 0;
+                          };
+                          if (!endsWith(".csv") && !endsWith(".png")) return std::string("expects a file name ending in .csv or .png");
+                          o.reports.push_back(v);
+                          return std::string();
+                      }}},
         {"--consent", {true, "ANSWER", "store the consent answer (agree or decline) before the start, as a player who answered earlier",
                        [](const std::string& v, CommandLine& o) {
                            if (v != "agree" && v != "decline") return std::string("expects agree or decline");

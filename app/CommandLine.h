@@ -24,6 +24,16 @@ struct CommandLine {
     std::optional<float> adsLatency;   // seconds, overrides the settings' ad load latency
     int64_t clockOffset = 0;           // seconds the wall clock is shifted by for the whole run
     bool offline = false;              // every download fails as if the network were cut
+    // The bot (app/autoplay): casts to play, its policies and sessions, and the report's files.
+    std::optional<int64_t> autoplay;
+    std::string castTiming = "casual";
+    std::string spending = "greedy";
+    std::string payouts = "plain";
+    bool noSteering = false;
+    int sessions = 0;
+    double sessionSeconds = 0.0;
+    double awaySeconds = 0.0;
+    std::vector<std::string> reports;  // FILE.csv, FILE.png
     std::optional<int> consent;        // 1 agree, 0 decline: the consent answer stored before the start
 };
 

@@ -10,6 +10,7 @@
 #include "InputScript.h"
 #include "SceneBuilder.h"
 #include "StateDump.h"
+#include "autoplay/AutoplayCommand.h"
 #include "platform/base/LogFile.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceLanguage.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         Engine::LocalAdsSdk::loadLatencyOverride = cli.adsLatency;
         Engine::Time::SetWallClockOffset(std::chrono::seconds(cli.clockOffset));
         Engine::Downloads::SetOffline(cli.offline);
+        if (cli.autoplay) return RunAutoplayCommand(cli);
         Engine::RuntimeOptions options;
         options.headless = cli.headless;
         options.seed = cli.seedGiven ? cli.seed : 1;

@@ -37,7 +37,7 @@ foreach(size ${REELDEEP_ICON_SIZES})
 endforeach()
 
 # The manual page: its options come from the table --help prints.
-add_executable(reeldeep_manpage tools/manpage.cpp app/CommandLine.cpp)
+add_executable(reeldeep_manpage tools/manpage.cpp app/CommandLine.cpp app/autoplay/AutoplayOptions.cpp)
 # The command line reads numbers through the platform's header-only Cxx20.h.
 target_include_directories(reeldeep_manpage PRIVATE app ${CMAKE_BINARY_DIR}/layers/platform)
 configure_file(${REELDEEP_PACKAGING}/reeldeep.6.in ${REELDEEP_GENERATED_PACKAGING}/reeldeep.6.template @ONLY)

@@ -8,6 +8,7 @@
 #include "fish/BaitScript.h"
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
+#include "platform/runtime/GameControllers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"

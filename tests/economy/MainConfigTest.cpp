@@ -49,7 +49,10 @@ TEST(MainConfigErrors, AFieldOutsideItsRangeNamesTheFileAndTheField) {
          "upgradesConfig.lengthLine: must hold from 1 to 64 entries, holds 0"},
         {[](json& c) { c["upgradesConfig"]["lengthLine"].push_back(5000); },
          "upgradesConfig.lengthLine: must hold from 1 to 64 entries, holds 65"},
-        {[](json& c) { c["upgradesConfig"]["maxFishes"][0] = 3; },
+        {[](json& c) {
+             c["upgradesConfig"]["maxFishesStart"] = 3;
+             c["upgradesConfig"]["maxFishes"][0] = 3;
+         },
          "upgradesConfig.maxFishes[0]: must be larger than 3, got 3"},
         {[](json& c) { c["upgradesConfig"]["maxFishes"][10] = -1; },
          "upgradesConfig.maxFishes[10]: must be from 1 to 100, got -1"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/MainConfig.h"
+#include "economy/Upgrade.h"
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -20,8 +23,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const Time::WallClock::time_point kLastRun = Time::WallClock::time_point{} + 20000 * 24h;
-// Level 0 of the offline upgrade: 5 coins per minute.
+// Level 0 of the offline upgrade, and the coins a minute away it pays (the tuning's, so that a new
+// start value does not change what these cases check).
 constexpr int kFiveAMinute = 0;
+const int kRate = Upgrade::Earn().value(MainConfig::Shipped().upgradesConfig, kFiveAMinute);
 
 class OfflineEarningsTest : public ::testing::Test {
 protected:
@@ -67,16 +72,16 @@ TEST_F(OfflineEarningsTest, EveryWholeMinuteAwayEarnsTheRateWhicheverWayTheClock
     };
     const Case cases[] = {
         {"59 s", 59s, 0},
-        {"90 s", 90s, 5},
-        {"61 min", 61min + 1s, 61 * 5},
-        {"clock set back 3 min", -(3min + 1s), 3 * 5},
+        {"90 s", 90s, kRate},
+        {"61 min", 61min + 1s, 61 * kRate},
+        {"clock set back 3 min", -(3min + 1s), 3 * kRate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Time::FreezeWallClock(kLastRun);
         s.Restart([] { Preferences::SetString("SavedTimeOld", LocalTimeStamp::EncodeText(kLastRun)); });
         ComeBack(c.away);
-        ASSERT_EQ(DataManager::Instance()->GetEarn(), 5);
+        ASSERT_EQ(DataManager::Instance()->GetEarn(), kRate);
         EXPECT_EQ(BarShown(), c.offered > 0);
         EXPECT_EQ(OfflineEarningTimer::isGet, c.offered == 0);
         if (c.offered > 0) {
@@ -90,7 +95,7 @@ TEST_F(OfflineEarningsTest, DoublingTwentyFivePaysFiftyAndRenewsTheStamp) {
     s.bait().AddMoney(1000);
     ComeBack(5min + 1s);
     ASSERT_TRUE(BarShown());
-    ASSERT_EQ(OfflineEarningTimer::totalEarned, 25);
+    ASSERT_EQ(OfflineEarningTimer::totalEarned, 5 * kRate);
     const std::string old = Stamp();
     s.sdk.rewardedReady = true;
     s.game.Frames(1);
@@ -98,14 +103,14 @@ TEST_F(OfflineEarningsTest, DoublingTwentyFivePaysFiftyAndRenewsTheStamp) {
     EXPECT_EQ(s.sdk.Count("show rewarded " + s.ads().maxRewardedId), 1);
     EXPECT_TRUE(BarShown()) << "open until the ad says how it went";
     s.CompleteRewarded();
-    EXPECT_EQ(s.bait().Earnings(), 1050);
-    EXPECT_EQ(Preferences::GetInt("Money", -1), 1050);
+    EXPECT_EQ(s.bait().Earnings(), 1000 + 10 * kRate);
+    EXPECT_EQ(Preferences::GetInt("Money", -1), 1000 + 10 * kRate);
     ExpectStampedAt(Time::Now());
     EXPECT_NE(Stamp(), old);
     EXPECT_FALSE(BarShown());
     EXPECT_TRUE(s.payout().ui->activeSelf());
     EXPECT_TRUE(OfflineEarningTimer::isGet);
-    EXPECT_EQ(s.offline().paidOffline.coins, 50);
+    EXPECT_EQ(s.offline().paidOffline.coins, 10 * kRate);
     EXPECT_EQ(s.sdk.Count("show interstitial " + s.ads().maxInterstitialId), 0) << "an offline payout never asks";
 }
 
@@ -121,7 +126,7 @@ TEST_F(OfflineEarningsTest, ADoubleThatFindsNoAdOrIsSkippedPaysThePlainAmount) {
         else
             s.offline().CollectEarningsX2();  // the button is off without an ad: the handler's own fallback
         if (shown) s.SkipRewarded();
-        EXPECT_EQ(s.bait().Earnings(), before + 20);
+        EXPECT_EQ(s.bait().Earnings(), before + 4 * kRate);
         EXPECT_FALSE(BarShown());
     }
 }
@@ -140,18 +145,18 @@ TEST_F(OfflineEarningsTest, ThePlainCollectWaitsTwoSecondsOnlyWhenAnAdIsReady) {
         ASSERT_TRUE(Plain().activeSelf());
         const int64_t before = s.bait().Earnings();
         ASSERT_TRUE(s.Click(Plain()));
-        EXPECT_EQ(s.bait().Earnings(), before + 10);
+        EXPECT_EQ(s.bait().Earnings(), before + 2 * kRate);
     }
 }
 
 TEST_F(OfflineEarningsTest, QuittingWithTheBarOpenPaysTheWholeAbsenceNextTime) {
     ComeBack(10min + 1s);
-    ASSERT_EQ(OfflineEarningTimer::totalEarned, 50);
+    ASSERT_EQ(OfflineEarningTimer::totalEarned, 10 * kRate);
     Time::FreezeWallClock(Time::Now() + 1min);
     s.game.Seconds(8.0);
     ExpectStampedAt(kLastRun);
     ComeBack(10min + 1s);
-    EXPECT_EQ(OfflineEarningTimer::totalEarned, 21 * 5);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 21 * kRate);
 }
 
 TEST_F(OfflineEarningsTest, AStampThatDoesNotParseStartsAfreshAndTheStartGoesOn) {
@@ -165,7 +170,7 @@ TEST_F(OfflineEarningsTest, AStampThatDoesNotParseStartsAfreshAndTheStartGoesOn)
     EXPECT_EQ(log.Count(LogLevel::Warning, "time stamp"), 1);
     EXPECT_EQ(s.bait().maxCatch, DataManager::Instance()->GetCatch()) << "the bait was still set up";
     ComeBack(3min + 1s);
-    EXPECT_EQ(OfflineEarningTimer::totalEarned, 15) << "counted from the fresh stamp";
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 3 * kRate) << "counted from the fresh stamp";
 }
 
 TEST_F(OfflineEarningsTest, TenYearsAwayAtTheTopRateIsCappedInsteadOfWrapping) {

@@ -93,6 +93,8 @@ TEST_F(CatchTest, OnlyTheRisingHookReactsToATouch) {
 }
 
 TEST_F(CatchTest, ThreeFishFillTheHookAndTheFourthSinksAway) {
+    // A hook of three, whatever the first hook holds in the shipped tuning.
+    s.bait().updateMaxCatch(3);
     ASSERT_EQ(s.bait().maxCatch, 3);
     s.hook().HOOK_STATE = "caughting";
     std::vector<FishScript*> fish;
