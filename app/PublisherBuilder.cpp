@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CrossPromoCanvas.h"
+#include "cycle/RotatingBar.h"
 #include "economy/OfflineEarningTimer.h"
 #include "economy/CatchPayout.h"
 #include "economy/ButtonScript.h"
@@ -158,10 +159,11 @@ void PublisherBuilder::RegisterTemplates() {
 }
 
 void PublisherBuilder::RegisterCrossPromoCanvas(const SceneParts& parts) {
-    // The dialogs of the idle screen and of the payout open over the banner's place in the sky.
+    // The dialogs of the idle screen and of the payout open over the banner's place in the sky, and
+    // the cast's result ("PERFECT! +20m", "MISS") is written there while it shows.
     CrossPromoContent content;
     for (Engine::GameObject* panel : {parts.panel->settingsPanel, parts.panel->trophyPanel,
-                                      parts.payout->collectCatchBar, parts.offline->offLineBar})
+                                      parts.payout->collectCatchBar, parts.offline->offLineBar, parts.bar->textBar})
         content.givesWayTo.emplace_back(panel);
     content.banner = parts.promoBanner;
     Engine::Templates::Register(kCrossPromoCanvasTemplate,

@@ -96,6 +96,30 @@ TEST_F(PromoInTheGameTest, TheBannerGivesWayToTheSettingsDialog) {
     EXPECT_TRUE(UrlOpener::OpenedUrls().empty());
 }
 
+// The cast's result is written where the banner stands in the sky: the banner steps aside while it
+// shows and comes back once it has faded.
+TEST_F(PromoInTheGameTest, TheBannerGivesWayToTheCastsResult) {
+    GameScene s;
+    ASSERT_TRUE(s.RunUntil([&] { return s.parts.promoBanner->Get() != nullptr; }, 20.0));
+    OruUnified::CrossPromoBanner& banner = **s.parts.promoBanner;
+    ASSERT_TRUE(s.RunUntil([&] { return banner.loadFinihsed; }, 20.0));
+    // The banner's canvas, the nearest one over its picture.
+    Engine::Transform* up = &banner.uiBannerImg->transform();
+    while (up && !up->gameObject().GetComponent<Engine::UI::Canvas>()) up = up->parent();
+    ASSERT_NE(up, nullptr);
+    const Engine::UI::Rect& place = *up->gameObject().GetComponent<Engine::UI::Rect>();
+    ASSERT_TRUE(s.RunUntil([&] { return s.parts.bar->rotate; }, 5.0));
+    s.game.Frames(2);
+    ASSERT_EQ(place.alpha(), 1.0f);
+    s.Tap();
+    ASSERT_TRUE(s.RunUntil([&] { return s.parts.bar->textBar->activeInHierarchy(); }, 2.0));
+    s.game.Frames(2);
+    EXPECT_EQ(place.alpha(), 0.0f) << "the banner lies over the result";
+    ASSERT_TRUE(s.RunUntil([&] { return !s.parts.bar->textBar->activeInHierarchy(); }, 6.0));
+    s.game.Frames(2);
+    EXPECT_EQ(place.alpha(), 1.0f);
+}
+
 TEST_F(PromoInTheGameTest, TheStateDumpNamesThePromotions) {
     const std::filesystem::path folder = FreshTestFolder("reeldeep-promo-dump");
     const ProcessResult run =
