@@ -7,6 +7,7 @@
 
 #include "GameScene.h"
 #include "GlWindow.h"
+#include "PlaySession.h"
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
@@ -35,17 +36,6 @@ std::string Differences(const Pixels& a, const Pixels& b, int width) {
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + where;
 }
 
-// A session of play: the idle screen, a cast, the dive with steering, the catch coming up and the
-// idle screen again.
-void QueueSession(Engine::Runtime& runtime) {
-    const Engine::Vec2 tap{270.0f, 620.0f};
-    runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},
-                        {1.55, Engine::ScriptedInput::Kind::PointerUp, 0, tap},
-                        {6.0, Engine::ScriptedInput::Kind::PointerDown, 0, {100.0f, 600.0f}},
-                        {6.5, Engine::ScriptedInput::Kind::PointerMove, 0, {440.0f, 600.0f}},
-                        {7.0, Engine::ScriptedInput::Kind::PointerUp, 0, {440.0f, 600.0f}}});
-}
-
 constexpr double kSessionEnd = 13.0;
 // Every this many frames the picture drawn in parts is checked against the whole one.
 constexpr int kCheckEvery = 3;
@@ -61,7 +51,7 @@ TEST(RedrawPictureTest, FramesDrawnInPartsAreTheWholeFramesOnTheSoftwareRenderer
     s.Build();
     HeadlessGame& game = s.game;
     Engine::Runtime& runtime = game.runtime();
-    QueueSession(runtime);
+    QueuePlaySession(runtime);
     Engine::Backend& backend = runtime.backend();
     int64_t redrawn = 0;
     int64_t drawn = 0;
@@ -94,7 +84,7 @@ TEST_P(RedrawThroughOpenGl, FramesDrawnInPartsAreTheWholeFrames) {
     GameScene s{{.start = false}};
     s.Build();
     HeadlessGame& game = s.game;
-    QueueSession(game.runtime());
+    QueuePlaySession(game.runtime());
     for (int frame = 0; Engine::Time::unscaledTime() < kSessionEnd; ++frame) {
         game.Frames(1);
         GlWindow::Shot parts = gl.Draw(game.scene());

@@ -11,6 +11,7 @@
 #include "GameScene.h"
 #include "GlWindow.h"
 #include "PictureDiff.h"
+#include "PlaySession.h"
 #include "platform/drawing/RenderContext.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/Time.h"
@@ -40,12 +41,7 @@ TEST(ScreenPictureTest, CuttingCopiesToTheScreenLeavesThePictureAsItWas) {
     s.Build();
     HeadlessGame& game = s.game;
     Engine::Runtime& runtime = game.runtime();
-    const Engine::Vec2 tap{270.0f, 620.0f};
-    runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},
-                        {1.55, Engine::ScriptedInput::Kind::PointerUp, 0, tap},
-                        {6.0, Engine::ScriptedInput::Kind::PointerDown, 0, {100.0f, 600.0f}},
-                        {6.5, Engine::ScriptedInput::Kind::PointerMove, 0, {440.0f, 600.0f}},
-                        {7.0, Engine::ScriptedInput::Kind::PointerUp, 0, {440.0f, 600.0f}}});
+    QueuePlaySession(runtime);
     const fs::path folder = fs::temp_directory_path() / ("reeldeep-pictures-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     for (const double moment : {1.0, 3.0, 6.5, 9.0, 12.0}) {
@@ -87,12 +83,7 @@ TEST(ScreenPictureTest, AWindowDrawsThePictureTheWayThePlainCopiesDo) {
     s.Build();
     HeadlessGame& game = s.game;
     Engine::Runtime& runtime = game.runtime();
-    const Engine::Vec2 tap{270.0f, 620.0f};
-    runtime.QueueInput({{1.5, Engine::ScriptedInput::Kind::PointerDown, 0, tap},
-                        {1.55, Engine::ScriptedInput::Kind::PointerUp, 0, tap},
-                        {6.0, Engine::ScriptedInput::Kind::PointerDown, 0, {100.0f, 600.0f}},
-                        {6.5, Engine::ScriptedInput::Kind::PointerMove, 0, {440.0f, 600.0f}},
-                        {7.0, Engine::ScriptedInput::Kind::PointerUp, 0, {440.0f, 600.0f}}});
+    QueuePlaySession(runtime);
     for (const double moment : {1.0, 3.0, 6.5, 9.0, 12.0}) {
         while (Engine::Time::unscaledTime() < moment) {
             game.Frames(1);
