@@ -39,12 +39,15 @@ using Clock = std::chrono::steady_clock;
 
 // Runs the program with XDG_CACHE_HOME set to `cache` and waits for it. Returns the seconds from
 // the spawn to the line `mark` on its stderr (to its exit when `mark` is empty or never comes); a
-// negative number when it failed.
+// negative number when it failed. The window's remembered place and the log go to a state folder
+// of the benchmark's own, so a window the player left full-screen does not time another start.
 double Run(const std::string& program, std::vector<std::string> args, const fs::path& cache, const std::string& mark = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0) env.emplace_back(*e);
+        if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0 && std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0)
+            env.emplace_back(*e);
     env.push_back("XDG_CACHE_HOME=" + cache.string());
+    env.push_back("XDG_STATE_HOME=" + (Scratch() / "state").string());
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
