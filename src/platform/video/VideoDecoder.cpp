@@ -1,12 +1,5 @@
 #include "platform/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -14,6 +7,7 @@ extern "C" {
 
 #include "platform/audio/AudioStream.h"
 #include "platform/network/UrlText.h"
+#include "platform/video/LibAv.h"
 
 namespace Engine {
 namespace {
@@ -67,6 +61,7 @@ struct MemoryInput {
 // The libav side of one decoder; lives on the decoding thread only.
 struct VideoDecoder::Impl {
     VideoDecoder& owner;
+    const LibAv* av = nullptr;
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
@@ -94,16 +89,16 @@ struct VideoDecoder::Impl {
     }
 
     void Close() {
-        if (scaler) sws_freeContext(scaler);
+        if (scaler) av->sws_freeContext(scaler);
         scaler = nullptr;
-        if (frame) av_frame_free(&frame);
-        if (packet) av_packet_free(&packet);
-        if (codec) avcodec_free_context(&codec);
-        if (audioCodec) avcodec_free_context(&audioCodec);
-        if (format) avformat_close_input(&format);
+        if (frame) av->av_frame_free(&frame);
+        if (packet) av->av_packet_free(&packet);
+        if (codec) av->avcodec_free_context(&codec);
+        if (audioCodec) av->avcodec_free_context(&audioCodec);
+        if (format) av->avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            av->av_freep(&io->buffer);
+            av->avio_context_free(&io);
         }
     }
 
@@ -111,50 +106,50 @@ struct VideoDecoder::Impl {
     std::string Open() {
         opening = true;
         openDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(owner.openSeconds_));
-        format = avformat_alloc_context();
+        format = av->avformat_alloc_context();
         if (!format) return "out of memory";
         format->interrupt_callback = {&Impl::Interrupt, this};
         AVDictionary* options = nullptr;
         const bool inMemory = owner.source_.bytes != nullptr;
         if (inMemory) {
             memory = {owner.source_.bytes, 0};
-            auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
-            io = buffer ? avio_alloc_context(buffer, kIoBufferBytes, 0, &memory, &MemoryInput::Read, nullptr, &MemoryInput::Seek) : nullptr;
+            auto* buffer = static_cast<uint8_t*>(av->av_malloc(kIoBufferBytes));
+            io = buffer ? av->avio_alloc_context(buffer, kIoBufferBytes, 0, &memory, &MemoryInput::Read, nullptr, &MemoryInput::Seek) : nullptr;
             if (!io) {
-                av_free(buffer);
+                av->av_free(buffer);
                 return "out of memory";
             }
             format->pb = io;
             format->flags |= AVFMT_FLAG_CUSTOM_IO;
-            av_dict_set(&options, "protocol_whitelist", kNoProtocols, 0);
+            av->av_dict_set(&options, "protocol_whitelist", kNoProtocols, 0);
         } else {
             if (!IsStreamUrl(owner.source_.url)) return "not an http or https URL";
-            av_dict_set(&options, "protocol_whitelist", kStreamProtocols, 0);
-            av_dict_set_int(&options, "rw_timeout", kReadTimeoutMicroseconds, 0);
+            av->av_dict_set(&options, "protocol_whitelist", kStreamProtocols, 0);
+            av->av_dict_set_int(&options, "rw_timeout", kReadTimeoutMicroseconds, 0);
         }
-        av_dict_set(&options, "format_whitelist", kContainers, 0);
+        av->av_dict_set(&options, "format_whitelist", kContainers, 0);
         const char* url = inMemory ? nullptr : owner.source_.url.c_str();
-        const int opened = avformat_open_input(&format, url, nullptr, &options);
-        av_dict_free(&options);
+        const int opened = av->avformat_open_input(&format, url, nullptr, &options);
+        av->av_dict_free(&options);
         if (opened < 0) {
             format = nullptr;  // freed by avformat_open_input
             return Clock::now() > openDeadline ? "did not open in time" : "cannot open it";
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) return "no stream information";
+        if (av->avformat_find_stream_info(format, nullptr) < 0) return "no stream information";
         const AVCodec* decoder = nullptr;
-        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        stream = av->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) return "no video stream it can decode";
         const AVStream* video = format->streams[stream];
         const AVCodecParameters* parameters = video->codecpar;
         if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxSide ||
             parameters->height > kMaxSide)
             return "its size is out of bounds";
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, parameters) < 0) return "out of memory";
+        codec = av->avcodec_alloc_context3(decoder);
+        if (!codec || av->avcodec_parameters_to_context(codec, parameters) < 0) return "out of memory";
         codec->thread_count = 1;
-        if (avcodec_open2(codec, decoder, nullptr) < 0) return "cannot open its decoder";
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        if (av->avcodec_open2(codec, decoder, nullptr) < 0) return "cannot open its decoder";
+        packet = av->av_packet_alloc();
+        frame = av->av_frame_alloc();
         if (!packet || !frame) return "out of memory";
         timeBase = av_q2d(video->time_base);
         const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
@@ -170,12 +165,12 @@ struct VideoDecoder::Impl {
     // The sound track, when there is one that decodes; the picture plays without it otherwise.
     void OpenAudio() {
         const AVCodec* decoder = nullptr;
-        const int found = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
+        const int found = av->av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
         if (found < 0 || !decoder) return;
-        audioCodec = avcodec_alloc_context3(decoder);
-        if (!audioCodec || avcodec_parameters_to_context(audioCodec, format->streams[found]->codecpar) < 0 ||
-            avcodec_open2(audioCodec, decoder, nullptr) < 0) {
-            if (audioCodec) avcodec_free_context(&audioCodec);
+        audioCodec = av->avcodec_alloc_context3(decoder);
+        if (!audioCodec || av->avcodec_parameters_to_context(audioCodec, format->streams[found]->codecpar) < 0 ||
+            av->avcodec_open2(audioCodec, decoder, nullptr) < 0) {
+            if (audioCodec) av->avcodec_free_context(&audioCodec);
             return;
         }
         audioStream = found;
@@ -183,13 +178,13 @@ struct VideoDecoder::Impl {
     }
 
     // One sample of channel `c` at index `i` of the decoded frame, as a float in -1..1.
-    static float Sample(const AVFrame& f, int c, int i) {
+    float Sample(const AVFrame& f, int c, int i) const {
         const auto format = static_cast<AVSampleFormat>(f.format);
-        const bool planar = av_sample_fmt_is_planar(format);
+        const bool planar = av->av_sample_fmt_is_planar(format);
         const int channels = f.ch_layout.nb_channels;
         const uint8_t* data = planar ? f.extended_data[c] : f.extended_data[0];
         const int at = planar ? i : i * channels + c;
-        switch (av_get_packed_sample_fmt(format)) {
+        switch (av->av_get_packed_sample_fmt(format)) {
             case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
             case AV_SAMPLE_FMT_DBL: return static_cast<float>(reinterpret_cast<const double*>(data)[at]);
             case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[at] / 32768.0f;
@@ -218,30 +213,30 @@ struct VideoDecoder::Impl {
 
     // Sends an audio packet and passes on what it gives.
     void DecodeAudio(const AVPacket* packet) {
-        if (avcodec_send_packet(audioCodec, packet) < 0) return;
-        while (avcodec_receive_frame(audioCodec, frame) == 0) {
+        if (av->avcodec_send_packet(audioCodec, packet) < 0) return;
+        while (av->avcodec_receive_frame(audioCodec, frame) == 0) {
             PassAudio(*frame);
-            av_frame_unref(frame);
+            av->av_frame_unref(frame);
         }
     }
 
     bool Rewind() {
-        if (av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
-        avcodec_flush_buffers(codec);
-        if (audioCodec) avcodec_flush_buffers(audioCodec);
+        if (av->av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+        av->avcodec_flush_buffers(codec);
+        if (audioCodec) av->avcodec_flush_buffers(audioCodec);
         return true;
     }
 
     // Converts the decoded frame to RGBA in `rgba`; false when the frame has another size.
     bool Convert(std::vector<uint8_t>& rgba) {
         if (frame->width != owner.width_ || frame->height != owner.height_) return false;
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+        scaler = av->sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                       owner.width_, owner.height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return false;
         rgba.resize(static_cast<size_t>(owner.width_) * static_cast<size_t>(owner.height_) * 4);
         uint8_t* planes[1] = {rgba.data()};
         const int strides[1] = {owner.width_ * 4};
-        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        av->sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
         return true;
     }
 };
@@ -255,10 +250,6 @@ bool VideoDecoder::IsStreamUrl(const std::string& url) {
 
 VideoDecoder::VideoDecoder(Source source, size_t queueCapacity, double openSeconds)
     : source_(std::move(source)), capacity_(std::max<size_t>(queueCapacity, 1)), openSeconds_(openSeconds) {
-    // libav's own messages would go straight to stderr from the decoding thread, with whatever a
-    // server put in its stream; the player logs why a video failed instead.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -315,6 +306,12 @@ size_t VideoDecoder::memoryBytes() const {
 
 void VideoDecoder::Run() {
     Impl impl(*this);
+    std::string loadError;
+    const LibAv* av = impl.av = LibAv::Load(loadError);
+    if (!av) {
+        Fail(std::move(loadError));
+        return;
+    }
     if (std::string why = impl.Open(); !why.empty()) {
         Fail(std::move(why));
         return;
@@ -326,7 +323,7 @@ void VideoDecoder::Run() {
     bool framesThisPass = false;
     bool draining = false;     // the input ended: the decoder gives out what it holds
     while (!stop_) {
-        const int received = avcodec_receive_frame(impl.codec, impl.frame);
+        const int received = av->avcodec_receive_frame(impl.codec, impl.frame);
         if (received == 0) {
             const int64_t pts = impl.frame->best_effort_timestamp != AV_NOPTS_VALUE ? impl.frame->best_effort_timestamp : impl.frame->pts;
             const double inPass = pts != AV_NOPTS_VALUE ? std::max(0.0, (pts - impl.startPts) * impl.timeBase) : passEnd;
@@ -346,7 +343,7 @@ void VideoDecoder::Run() {
                 framesThisPass = true;
                 passEnd = std::max(passEnd, inPass + impl.frameSeconds);
             }
-            av_frame_unref(impl.frame);
+            av->av_frame_unref(impl.frame);
             continue;
         }
         if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && draining)) {
@@ -370,22 +367,22 @@ void VideoDecoder::Run() {
             Fail("a frame does not decode");
             return;
         }
-        const int read = av_read_frame(impl.format, impl.packet);
+        const int read = av->av_read_frame(impl.format, impl.packet);
         if (read < 0) {
             if (stop_) break;
             if (read != AVERROR_EOF) {
                 Fail("the stream broke off");
                 return;
             }
-            avcodec_send_packet(impl.codec, nullptr);
+            av->avcodec_send_packet(impl.codec, nullptr);
             draining = true;
             continue;
         }
         if (impl.packet->stream_index == impl.stream)
-            avcodec_send_packet(impl.codec, impl.packet);
+            av->avcodec_send_packet(impl.codec, impl.packet);
         else if (impl.audioCodec && impl.packet->stream_index == impl.audioStream)
             impl.DecodeAudio(impl.packet);
-        av_packet_unref(impl.packet);
+        av->av_packet_unref(impl.packet);
     }
 }
 
