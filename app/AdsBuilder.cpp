@@ -11,6 +11,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/sdk/LocalAdsSdk.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/UI.h"
+#include "publisher/UILocalization.h"
 
 namespace ui = Engine::UI;
 
@@ -19,6 +21,10 @@ void AdsBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     Engine::GameObject* sdkObject = scene.CreateObject("Ads SDK");
     auto* sdk = sdkObject->AddComponent<Engine::LocalAdsSdk>();
     ApplyAdsSdkSettings(*sdk, settings);
+    // The banner's placeholder speaks the player's language, and follows a change of it.
+    sdk->BuildView();
+    if (ui::Text* label = sdk->bannerText())
+        label->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key("AD_BANNER");
     parts.adsSdk = sdk;
     parts.ads = BuildAdsManager(scene, sdk, settings);
 }

@@ -29,6 +29,7 @@
 #include "platform/drawing/Camera.h"
 #include "platform/drawing/SpriteRenderer.h"
 #include "platform/drawing/TextLabel.h"
+#include "platform/sdk/LocalAdsSdk.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Preferences.h"
 #include "publisher/LocalizationService.h"
@@ -223,6 +224,42 @@ TEST_F(ScreenLayoutTest, NoTextOverflowsItsBoxInAnyLanguage) {
                                        root->name() + ")");
         for (GameObject* root : roots) root->SetActive(false);
         s.parts.idleScreen->SetActive(true);
+    }
+    words().Localization(before);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+}
+
+// The ads SDK draws its banner itself, but its placeholder is a text the player reads like any
+// other: in the language shown, changed with it, inside its strip.
+TEST_F(ScreenLayoutTest, TheAdBannersPlaceholderSpeaksTheLanguageShown) {
+    LocalAdsSdk& sdk = *s.parts.adsSdk;
+    const std::string before = words().Localization();
+    words().Localization("English");
+    const std::string english = words().GetTextByKey("AD_BANNER");
+    EXPECT_EQ(english, "AD  ·  BANNER");
+    std::vector<std::string> problems;
+    const auto show = [&] {
+        sdk.CreateBanner("banner", BannerPosition::BottomCenter);
+        sdk.ShowBanner("banner");
+        s.game.Frames(1);
+    };
+    const auto check = [&](const std::string& language, const char* when) {
+        const UI::Text* label = sdk.bannerText();
+        const std::string wanted = words().GetTextByKey("AD_BANNER");
+        if (!sdk.isBannerVisible() || !label || label->text() != wanted || wanted.find("[ERROR") != std::string::npos ||
+            (language != "English" && wanted == english) || !label->FitsItsBox())
+            problems.push_back(language + " " + when + ": '" + (label ? label->text() : "no label") + "'");
+        sdk.DestroyBanner("banner");
+    };
+    for (const std::string& language : ShippedLanguages()) {
+        words().Localization(language);
+        show();
+        check(language, "chosen before the banner shows");
+        words().Localization("English");
+        show();
+        words().Localization(language);
+        s.game.Frames(1);
+        check(language, "chosen while it shows");
     }
     words().Localization(before);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);

@@ -40,7 +40,8 @@ TEST(PayoutSessionTest, EveryCoinShownIsCreditedAndOutlivesTheRestarts) {
         ASSERT_TRUE(s.RunUntil([&] { return s.hook().HOOK_STATE == "idle"; }));
         ASSERT_TRUE(s.RunUntil([&] { return s.payout().collectCatchBar->activeSelf(); }, 5.0));
         const int shown = std::stoi(s.payout().totalEarnedRewardPanel->text());
-        EXPECT_EQ(s.payout().totalEarnedText->text(), "$" + std::to_string(shown)) << "the running total arrived";
+        EXPECT_EQ(s.payout().totalEarnedText->text(), std::string("$").append(std::to_string(shown)))
+            << "the running total arrived";
         EXPECT_EQ(shown, s.bait().totalEarningSingleCatch);
         const int64_t before = s.bait().Earnings();
         switch (take) {

@@ -50,6 +50,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// "k0", "k1", ...: appended rather than "k" + std::to_string(n), which GCC 12 falsely flags
+// (-Wrestrict) once a release build inlines it.
+std::string Numbered(const char* prefix, size_t n) { return std::string(prefix).append(std::to_string(n)); }
+
 std::string RandomBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
@@ -373,7 +377,7 @@ TEST_F(PreferencesTest, SigkillWhileCommittingLeavesOneWholeGeneration) {
         const int generation = Preferences::GetInt("k0", -1);
         EXPECT_GE(generation, killAfter) << "a finished commit was lost";
         int mismatched = 0;
-        for (int k = 0; k < kKeys; ++k) mismatched += Preferences::GetInt("k" + std::to_string(k), -1) != generation;
+        for (int k = 0; k < kKeys; ++k) mismatched += Preferences::GetInt(Numbered("k", k), -1) != generation;
         EXPECT_EQ(mismatched, 0) << "the file mixes generations";
         Preferences::Close();
         EXPECT_TRUE(MovedAsideSaves(dir_).empty());
@@ -552,14 +556,14 @@ TEST_F(PreferencesTest, IntsAndFloatsKeepTheirExactBitsAcrossRestart) {
                             -Limits::infinity()};
 
     Preferences::Open(dir_);
-    for (size_t i = 0; i < std::size(ints); ++i) Preferences::SetInt("i" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < std::size(floats); ++i) Preferences::SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) Preferences::SetInt(Numbered("i", i), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) Preferences::SetFloat(Numbered("f", i), floats[i]);
     Preferences::SetFloat("nan", std::bit_cast<float>(0x7fc00123u));
     Restart();
 
-    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(Preferences::GetInt("i" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(Preferences::GetInt(Numbered("i", i), 42), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(Preferences::GetFloat("f" + std::to_string(i), 42.0f)),
+        EXPECT_EQ(std::bit_cast<uint32_t>(Preferences::GetFloat(Numbered("f", i), 42.0f)),
                   std::bit_cast<uint32_t>(floats[i]))
             << "float " << floats[i];
     }

@@ -82,7 +82,9 @@ using Rgb = Picture::Rgb;
 bool Close(Rgb a, Rgb b) { return a.Near(b); }
 
 std::string Describe(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    // Appended: GCC 12 flags "(" + std::to_string(...) falsely (-Wrestrict) in release builds.
+    return std::string("(").append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ")
+        .append(std::to_string(c.b)).append(")");
 }
 
 constexpr Rgb kRed{255, 0, 0};

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/device/Device.h"
@@ -165,6 +167,68 @@ TEST_F(WindowTest, AWindowLeftOffEveryScreenOpensOnTheScreenAtItsFirstSize) {
     EXPECT_EQ(h, 691);
     EXPECT_LT(x + w / 2, 1024);
     EXPECT_LT(y, 768);
+}
+
+// A window remembered from another screen, or left mostly beyond an edge, must open where the
+// player can grab its title bar and see it.
+TEST_F(WindowTest, AWindowLeftMostlyBeyondTheScreensCornerOpensWhollyOnTheScreenAtItsSize) {
+    const fs::path placement = folder / "window.json";
+    WindowPlacement corner;
+    // The middle of its top edge 10 pixels inside the bottom-right corner of the 1024 × 768 screen.
+    corner.windowed = {1024 - 10 - 200, 768 - 10, 400, 720};
+    ASSERT_TRUE(corner.Write(placement));
+    const std::unique_ptr<Runtime> runtime = Open(placement);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(Window(), &x, &y);
+    SDL_GetWindowSize(Window(), &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 720);
+    EXPECT_EQ(x, 1024 - 400);
+    EXPECT_EQ(y, 768 - 720);
+}
+
+TEST(WindowPlacementTest, ARememberedPlaceKeepsItsTitleBarAndMostOfTheWindowOnADisplay) {
+    using Rect = WindowPlacement::Rect;
+    const std::vector<Rect> one{{0, 0, 1920, 1080}};
+    // A second display right of the first, smaller and lower.
+    const std::vector<Rect> two{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
+    struct Case {
+        const char* what;
+        std::vector<Rect> displays;
+        Rect remembered;
+        std::optional<Rect> opens;
+    };
+    const Case cases[] = {
+        {"inside", one, {100, 50, 540, 960}, Rect{100, 50, 540, 960}},
+        {"filling the display", one, {0, 0, 1920, 1080}, Rect{0, 0, 1920, 1080}},
+        {"a little beyond the left edge", one, {-100, 50, 540, 960}, Rect{-100, 50, 540, 960}},
+        {"mostly beyond the left edge", one, {-300, 50, 540, 960}, Rect{0, 50, 540, 960}},
+        {"mostly beyond the right edge", one, {1700, 50, 540, 960}, Rect{1380, 50, 540, 960}},
+        {"the title bar above the top edge", one, {100, -20, 540, 960}, Rect{100, 0, 540, 960}},
+        {"mostly below the bottom edge", one, {100, 900, 540, 960}, Rect{100, 120, 540, 960}},
+        {"only the top edge's middle inside the bottom-right corner", one, {1920 - 10 - 270, 1080 - 10, 540, 960},
+         Rect{1380, 120, 540, 960}},
+        {"only a corner inside the top-left corner", one, {-500, -900, 540, 960}, Rect{0, 0, 540, 960}},
+        {"taller than the display", one, {100, 0, 1080, 1920}, Rect{100, 0, 546, 972}},
+        {"wider than the display", one, {0, 100, 2400, 600}, Rect{0, 100, 1920, 480}},
+        {"on the second display", two, {2000, 300, 540, 900}, Rect{2000, 300, 540, 900}},
+        {"across both displays", two, {1700, 300, 540, 700}, Rect{1700, 300, 540, 700}},
+        {"mostly beyond the second display's right edge", two, {3000, 300, 540, 900}, Rect{2660, 300, 540, 900}},
+        {"above the second display, beside the first", two, {2400, 0, 540, 900}, Rect{2400, 200, 540, 900}},
+        {"larger than the second display", two, {2000, 200, 1080, 1920}, Rect{2000, 200, 518, 921}},
+        {"on a second display that is gone", one, {2000, 300, 540, 900}, std::nullopt},
+        {"with no display at all", {}, {100, 50, 540, 960}, std::nullopt},
+    };
+    const auto text = [](const std::optional<Rect>& r) {
+        if (!r) return std::string("nothing");
+        return std::to_string(r->x).append(",").append(std::to_string(r->y)).append(" ").append(std::to_string(r->width))
+            .append("x").append(std::to_string(r->height));
+    };
+    for (const Case& c : cases) {
+        WindowPlacement placement;
+        placement.windowed = c.remembered;
+        EXPECT_EQ(text(placement.PlaceOn(c.displays)), text(c.opens)) << c.what;
+    }
 }
 
 TEST(WindowPlacementTest, OnlyAPlacementWithEveryFieldInRangeIsRead) {

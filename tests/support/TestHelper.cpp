@@ -97,7 +97,8 @@ int PrefsChurn(Args args) {
     Engine::Preferences::Open(args[0]);
     if (!Engine::Preferences::IsOpen()) return 1;
     const auto saveGeneration = [keyCount](int32_t generation) {
-        for (int k = 0; k < keyCount; ++k) Engine::Preferences::SetInt("k" + std::to_string(k), generation);
+        // Appended: GCC 12 flags "k" + std::to_string(k) falsely (-Wrestrict) in release builds.
+        for (int k = 0; k < keyCount; ++k) Engine::Preferences::SetInt(std::string("k").append(std::to_string(k)), generation);
         Engine::Preferences::Save();
     };
     saveGeneration(1);

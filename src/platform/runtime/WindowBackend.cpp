@@ -242,12 +242,15 @@ private:
         return false;
     }
 
-    // The last run's place when it still shows on a screen; else the asked-for size, shrunk to fit
-    // the screen, in its middle.
+    // The last run's place while it lies on a screen, moved (and shrunk) wholly onto it when too
+    // little of it would show; else the asked-for size, shrunk to fit the screen, in its middle.
     WindowPlacement FirstPlacement() const {
         if (!placementFile_.empty())
-            if (std::optional<WindowPlacement> last = WindowPlacement::Read(placementFile_); last && last->ShowsOn(Displays()))
-                return *last;
+            if (std::optional<WindowPlacement> last = WindowPlacement::Read(placementFile_))
+                if (const std::optional<WindowPlacement::Rect> place = last->PlaceOn(Displays())) {
+                    last->windowed = *place;
+                    return *last;
+                }
         WindowPlacement first;
         first.windowed = requested_;
         SDL_Rect usable;

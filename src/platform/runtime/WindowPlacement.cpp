@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +14,16 @@ namespace Engine {
 namespace {
 
 constexpr size_t kMaxBytes = 4096;
+
+// The part of `a` that lies on `b`; empty (0 × 0) when they do not meet.
+WindowPlacement::Rect Overlap(const WindowPlacement::Rect& a, const WindowPlacement::Rect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
 
 bool IntWithin(const nlohmann::json& value, int least, int most, int& out) {
     if (!value.is_number_integer()) return false;
@@ -68,13 +80,38 @@ bool WindowPlacement::Write(const std::filesystem::path& file) const {
     return false;
 }
 
-bool WindowPlacement::ShowsOn(const std::vector<Rect>& displays) const {
-    // The middle of its top edge, near where a player grabs a window to move it.
-    const int x = windowed.x + windowed.width / 2;
-    const int y = windowed.y + 8;
-    for (const Rect& d : displays)
-        if (x >= d.x && x < d.x + d.width && y >= d.y && y < d.y + d.height) return true;
-    return false;
+std::optional<WindowPlacement::Rect> WindowPlacement::PlaceOn(const std::vector<Rect>& displays) const {
+    const Rect& w = windowed;
+    const Rect* home = nullptr;  // the display with the most of the window
+    int64_t homeArea = 0;
+    int64_t shown = 0;
+    bool grabbable = false;
+    const Rect titleBar{w.x, w.y, w.width, kTitleBar};
+    for (const Rect& d : displays) {
+        const Rect on = Overlap(w, d);
+        const int64_t area = int64_t{on.width} * on.height;
+        shown += area;
+        if (area > homeArea) {
+            homeArea = area;
+            home = &d;
+        }
+        const Rect grip = Overlap(titleBar, d);
+        if (grip.height == kTitleBar && grip.width >= std::min(w.width, kSmallest)) grabbable = true;
+    }
+    if (!home) return std::nullopt;
+    const Rect& d = *home;
+    const bool fits = w.width <= d.width && w.height <= d.height;
+    if (fits && grabbable && 2 * shown >= int64_t{w.width} * w.height) return w;
+    Rect place = w;
+    if (!fits) {
+        const double shrink = std::min(static_cast<double>(d.width) / w.width, d.height * kLargestShare / w.height);
+        // A hair over, so that a side the shrink was taken from is not a pixel short by rounding.
+        place.width = std::clamp(static_cast<int>(w.width * shrink + 1e-6), 1, d.width);
+        place.height = std::clamp(static_cast<int>(w.height * shrink + 1e-6), 1, d.height);
+    }
+    place.x = std::clamp(place.x, d.x, d.x + d.width - place.width);
+    place.y = std::clamp(place.y, d.y, d.y + d.height - place.height);
+    return place;
 }
 
 }  // namespace Engine

@@ -20,6 +20,8 @@ struct WindowPlacement {
     static constexpr int kSmallest = 120;    // pixels a side; anything smaller is no window to restore
     static constexpr int kLargest = 16384;
     static constexpr int kFarthest = 100000; // pixels from the desktop's origin
+    static constexpr int kTitleBar = 32;     // pixels under the top edge where a player grabs the window
+    static constexpr double kLargestShare = 0.9;  // of a display's height, for a window shrunk onto it
 
     Rect windowed;
     bool fullscreen = false;
@@ -29,8 +31,12 @@ struct WindowPlacement {
     // Through a temporary file and a rename, so a crash mid-write leaves the last one. False on failure.
     bool Write(const std::filesystem::path& file) const;
 
-    // Whether the window would show on one of `displays`: the middle of its top edge lies on one.
-    bool ShowsOn(const std::vector<Rect>& displays) const;
+    // Where the window opens on `displays`. As it was, when it fits the display it mostly lies on,
+    // the top strip of its title bar lies on a display for at least `kSmallest` pixels and at least
+    // half of it shows. Otherwise moved into that display, shrunk first (keeping its shape, to at
+    // most the display's width and `kLargestShare` of its height) when it does not fit. Nothing
+    // when it lies on no display at all (one that has gone).
+    std::optional<Rect> PlaceOn(const std::vector<Rect>& displays) const;
 };
 
 }  // namespace Engine

@@ -153,6 +153,8 @@ void LocalAdsSdk::DestroyBanner(const std::string& adUnitId) {
     if (banner_) banner_->SetActive(false);
 }
 
+UI::Text* LocalAdsSdk::bannerText() const { return bannerLabel_.Get(); }
+
 bool LocalAdsSdk::isBannerVisible() const { return bannerCreated_ && banner_ && banner_->activeSelf(); }
 
 void LocalAdsSdk::BuildOverlay() {
@@ -191,6 +193,7 @@ void LocalAdsSdk::BuildOverlay() {
     label->SetFontSize(44);
     label->SetColor(Color::FromRgba8(60, 64, 80));
     label->SetText("Ad  ·  banner");
+    bannerLabel_ = label;
     banner->gameObject().SetActive(false);
     banner_ = &banner->gameObject();
 }

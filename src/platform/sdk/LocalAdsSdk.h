@@ -64,6 +64,11 @@ public:
     // The close button and a tap on the ad's body.
     void CloseAd();
     void ClickAd();
+    // Builds the overlay and the banner now (hidden), so that the game can put the banner's label
+    // in the player's language before it first shows; otherwise the first ad or banner builds them.
+    void BuildView() { BuildOverlay(); }
+    // The banner's label; it reads "Ad  ·  banner" until the game sets it. Null before BuildView.
+    UI::Text* bannerText() const;
 
     void Awake() override;
     void Update() override;
@@ -110,6 +115,7 @@ private:
     Ref<UI::Text> countdown_;
     Ref<UI::Button> close_;
     Ref<GameObject> banner_;
+    Ref<UI::Text> bannerLabel_;
 };
 
 }  // namespace Engine
