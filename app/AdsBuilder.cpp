@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AdWordsLocalization.h"
 #include "SceneParts.h"
 #include "WidgetKit.h"
 #include "ads/OruAdsManager.h"
@@ -25,6 +26,8 @@ void AdsBuilder::Build(Engine::Scene& scene, SceneParts& parts) {
     sdk->BuildView();
     if (ui::Text* label = sdk->bannerText())
         label->gameObject().AddComponent<Oru::Localization::UILocalization>()->Key("AD_BANNER");
+    // So does the full-screen ad: its kind, what it asks, whether it is personalised, the reward.
+    sdkObject->AddComponent<AdWordsLocalization>()->sdk = sdk;
     parts.adsSdk = sdk;
     parts.ads = BuildAdsManager(scene, sdk, settings);
 }

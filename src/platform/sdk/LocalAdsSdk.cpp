@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
@@ -75,9 +76,7 @@ void LocalAdsSdk::Show(const std::string& id, Kind kind) {
     shownAt_ = Time::unscaledTime();
     rewardGranted_ = false;
     BuildOverlay();
-    if (title_)
-        title_->SetText(std::string(kind == Kind::Rewarded ? "Rewarded ad\nWatch to the end for your reward" : "Advertisement") +
-                        (hasUserConsent() ? "\nPersonalised" : "\nNot personalised"));
+    ShowTitle();
     if (screen_) screen_->SetActive(true);
     RefreshOverlay();
     if (kind == Kind::Rewarded)
@@ -155,6 +154,29 @@ void LocalAdsSdk::DestroyBanner(const std::string& adUnitId) {
 
 UI::Text* LocalAdsSdk::bannerText() const { return bannerLabel_.Get(); }
 
+UI::Text* LocalAdsSdk::titleText() const { return title_.Get(); }
+
+void LocalAdsSdk::SetWords(Words words) {
+    words_ = std::move(words);
+    ShowTitle();
+}
+
+void LocalAdsSdk::ShowTitle() {
+    if (!title_ || showing_ == Kind::None) return;
+    if (rewardGranted_) {
+        title_->SetText(words_.rewardEarned);
+        return;
+    }
+    std::string text = showing_ == Kind::Rewarded ? words_.rewarded : words_.interstitial;
+    if (showing_ == Kind::Rewarded) {
+        text += '\n';
+        text += words_.watchToTheEnd;
+    }
+    text += '\n';
+    text += hasUserConsent() ? words_.personalised : words_.notPersonalised;
+    title_->SetText(std::move(text));
+}
+
 bool LocalAdsSdk::isBannerVisible() const { return bannerCreated_ && banner_ && banner_->activeSelf(); }
 
 void LocalAdsSdk::BuildOverlay() {
@@ -173,6 +195,8 @@ void LocalAdsSdk::BuildOverlay() {
     title->SetFontSize(64);
     title->SetBold(true);
     title->SetWrap(true);
+    // Long words in some languages: it shrinks rather than runs over the screen's edges.
+    title->SetBestFit(true, 40.0f);
     title->SetColor(Color::White());
     title_ = title;
     auto* countdown = UI::Create<UI::Text>(s, "Countdown", *screen, UI::Anchors::TopLeft(), {150, -120}, {200, 120});
@@ -205,7 +229,7 @@ void LocalAdsSdk::RefreshOverlay() {
     if (close_) close_->gameObject().SetActive(closable());
     if (showing_ == Kind::Rewarded && left == 0 && !rewardGranted_) {
         rewardGranted_ = true;
-        if (title_) title_->SetText("Reward earned");
+        ShowTitle();
         const std::string id = showingId_;
         Post([this, id] {
             if (onRewardedReceivedReward) onRewardedReceivedReward(id, "reward", 1);

@@ -70,6 +70,24 @@ public:
     // The banner's label; it reads "Ad  ·  banner" until the game sets it. Null before BuildView.
     UI::Text* bannerText() const;
 
+    // The words of the full-screen ad, in English until the game puts them in the player's
+    // language. Its title is made of them: the kind of ad (a rewarded one with what it asks of the
+    // player), then a line saying whether it is personalised; once a rewarded ad has granted its
+    // reward, that news alone.
+    struct Words {
+        std::string rewarded = "Rewarded ad";
+        std::string watchToTheEnd = "Watch to the end for your reward";
+        std::string interstitial = "Advertisement";
+        std::string personalised = "Personalised";
+        std::string notPersonalised = "Not personalised";
+        std::string rewardEarned = "Reward earned";
+    };
+    // An ad on screen is retitled at once.
+    void SetWords(Words words);
+    const Words& words() const { return words_; }
+    // The full-screen ad's title. Null before BuildView.
+    UI::Text* titleText() const;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -87,6 +105,7 @@ private:
     void Show(const std::string& id, Kind kind);
     void BuildOverlay();
     void RefreshOverlay();
+    void ShowTitle();
     void TakeKeys();
     bool closable() const;
     float FillRate() const;
@@ -104,6 +123,7 @@ private:
     std::string showingId_;
     double shownAt_ = 0.0;
     bool rewardGranted_ = false;
+    Words words_;
 
     std::string bannerId_;
     bool bannerCreated_ = false;
