@@ -118,7 +118,9 @@ public:
         session.awaySeconds = awayBefore;
         tallied_ = {};
         if (index == 0) record_.startMoney = parts_.wallet->Earnings();
-        ReadLevels(false);
+        // The levels the save holds were bought before: they are read once the first frame has
+        // loaded them, not recorded as bought.
+        levelsLoaded_ = false;
         lastCastAt_ = sessionStart_;
         // The new run's clocks start at zero, with nothing under way.
         fingerFreeAt_ = 0.0;
@@ -128,6 +130,8 @@ public:
 
         Frame();
         // The saved levels are loaded, and the absence counted, as the first frame starts the scene.
+        ReadLevels(false);
+        levelsLoaded_ = true;
         session.earnRateAtStart = parts_.data->GetEarn();
         while (!Done(seconds)) {
             Act();
@@ -225,7 +229,7 @@ private:
             record_.coinsSpent += spent;
             lastSpent_ = spent;
         }
-        ReadLevels(true);
+        ReadLevels(levelsLoaded_);
 
         // A cast: the bar has stopped.
         const bool swinging = parts_.bar->rotate;
@@ -541,6 +545,7 @@ private:
     bool wasRevealingForEmpty_ = false;
     bool awaitingPay_ = false;
     bool steering_ = false;
+    bool levelsLoaded_ = false;
     Vec2 finger_{};
     struct {
         int64_t balance = 0, cheapest = 0, lengthPrice = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -192,6 +193,13 @@ TEST(AutoplayTest, AnAbsenceBetweenSessionsPaysTheOfflineRate) {
     EXPECT_GE(second, 2);
     // The absence is no play time: two sessions of a minute, each ended at the first idle moment.
     EXPECT_LT(record.playSeconds, 2 * 60.0 + 2 * 40.0);
+    // The levels a new session loads from the save were bought before: each level of an upgrade is
+    // in the record once, in the order it was bought.
+    std::map<std::string, int> level;
+    for (const AutoplayRecord::Upgrade& u : record.upgrades) {
+        EXPECT_EQ(u.level, level[u.name] + 1) << u.name << " at " << u.seconds << " s";
+        level[u.name] = u.level;
+    }
 }
 
 TEST(AutoplayTest, ReportHasItsColumnsAndItsChart) {
