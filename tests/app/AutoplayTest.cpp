@@ -19,6 +19,7 @@
 #include "autoplay/AutoplayReport.h"
 #include "core/MainConfig.h"
 #include "core/Tuning.h"
+#include "fish/FishContent.h"
 #include "platform/sdk/RateUsDialog.h"
 
 namespace {
@@ -273,6 +274,39 @@ TEST(AutoplayPacingTest, TheShippedContentKeepsTheFirstMinutesMoving) {
         last = zone.seconds;
     }
     EXPECT_LE(record.playSeconds - last, 240.0);
+}
+
+// A player who casts perfectly every time fishes from 20 m below his line: the shipped content has
+// him meet new zones as often and catch the kinds of the zones his line has passed, the first ones
+// too (docs/balance.md: the first kinds swim deeper as well, fewer of them).
+TEST(AutoplayPacingTest, APerfectPlayerKeepsMovingAndMeetsEveryKindOnHisWay) {
+    AutoplayOptions options = Casts(100000, CastTiming::Perfect);
+    options.sessions = 1;
+    options.sessionSeconds = 15 * 60.0;
+    const AutoplayRecord record = RunAutoplay(options);
+    const ReportFigures f = ReportFiguresOf(record);
+    ASSERT_TRUE(f.medianBuyGapFirst15Min);
+    EXPECT_LE(*f.medianBuyGapFirst15Min, 40.0);
+    ASSERT_TRUE(f.longestBuyGap);
+    EXPECT_LE(*f.longestBuyGap, 300.0);
+    EXPECT_GE(f.zonesInFirstTenMinutes, 4);
+    double last = 0.0;
+    for (const AutoplayRecord::ZoneReached& zone : record.zones) {
+        EXPECT_LE(zone.seconds - last, 240.0) << zone.name;
+        last = zone.seconds;
+    }
+    EXPECT_LE(record.playSeconds - last, 240.0);
+    std::set<std::string> caught;
+    for (const AutoplayRecord::FirstCatch& c : record.firstCatches) caught.insert(c.kind);
+    const FishContent& content = FishContent::Shipped();
+    for (const AutoplayRecord::ZoneReached& reached : record.zones) {
+        for (const ZoneLayout& zone : content.zones) {
+            if (zone.name != reached.name) continue;
+            // The spawner draws every entry of the list but the last of a longer one.
+            for (size_t i = 0; i + 1 < std::max<size_t>(2, zone.fishList.size()); ++i)
+                EXPECT_TRUE(caught.count(zone.fishList[i])) << zone.fishList[i] << " of " << zone.name;
+        }
+    }
 }
 
 TEST(AutoplayTest, CommandLineNamesSessionsAndAbsences) {
