@@ -124,6 +124,7 @@ public:
         lastCastAt_ = sessionStart_;
         // The new run's clocks start at zero, with nothing under way.
         fingerFreeAt_ = 0.0;
+        castPending_ = false;
         steering_ = false;
         wasSwinging_ = true;
         wasRevealing_ = wasRevealingForEmpty_ = awaitingPay_ = false;
@@ -347,6 +348,7 @@ private:
     // --- What the bot does in a frame ------------------------------------------------------
 
     void Act() {
+        if (castPending_ && !WaitForCast()) return;
         if (Time::unscaledTime() < fingerFreeAt_) return;
         if (parts_.adsSdk->isShowingAd()) return CloseAdWhenDone();
         // Asked to rate the game, the bot's player answers "later" and plays on.
@@ -465,7 +467,27 @@ private:
                 }
             }
         }
-        TapScreen(Screen(kCastTap), delay);
+        // The tap is put in the queue only a couple of frames before it lands, at the moment chosen
+        // now: a dialog that opens while the player waits (the rate-us one after a payout) is not
+        // tapped through, it is answered first and the cast chosen again.
+        castAt_ = Time::unscaledTime() + delay;
+        castPending_ = true;
+    }
+
+    // True when the pending cast is dropped because something came over the bar; false while it
+    // waits for its moment or once its tap is queued.
+    bool WaitForCast() {
+        const bool covered = parts_.adsSdk->isShowingAd() || (parts_.rateUs && parts_.rateUs->isOpen()) ||
+                             parts_.offline->offLineBar->activeSelf() || !parts_.hook->ReadyToThrow() ||
+                             !parts_.idleScreen->activeInHierarchy();
+        if (covered) {
+            castPending_ = false;
+            return true;
+        }
+        if (castAt_ > Time::unscaledTime() + 2.0 * kFrame) return false;
+        castPending_ = false;
+        TapScreen(Screen(kCastTap), castAt_ - Time::unscaledTime());
+        return false;
     }
 
     // Sweeps the bait toward the nearest fish above it on the way up, at most as fast as the
@@ -546,6 +568,8 @@ private:
     bool awaitingPay_ = false;
     bool steering_ = false;
     bool levelsLoaded_ = false;
+    bool castPending_ = false;
+    double castAt_ = 0.0;
     Vec2 finger_{};
     struct {
         int64_t balance = 0, cheapest = 0, lengthPrice = 0;

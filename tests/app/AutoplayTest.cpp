@@ -65,11 +65,12 @@ TEST(AutoplayTest, CastTimingLandsWhereItSays) {
     struct Case {
         CastTiming timing;
         int bonus;  // every cast's, or -1: a mix
+        int casts;  // a random moment lands in a band about one cast in five: enough casts to see it
     };
-    for (const Case& c : {Case{CastTiming::Perfect, Tuning::Cast::kPerfectBonus}, Case{CastTiming::Good, Tuning::Cast::kGoodBonus},
-                          Case{CastTiming::Casual, -1}}) {
-        const AutoplayRecord record = RunAutoplay(Casts(12, c.timing));
-        ASSERT_EQ(record.casts.size(), 12u) << Name(c.timing);
+    for (const Case& c : {Case{CastTiming::Perfect, Tuning::Cast::kPerfectBonus, 12},
+                          Case{CastTiming::Good, Tuning::Cast::kGoodBonus, 12}, Case{CastTiming::Casual, -1, 30}}) {
+        const AutoplayRecord record = RunAutoplay(Casts(c.casts, c.timing));
+        ASSERT_EQ(record.casts.size(), static_cast<size_t>(c.casts)) << Name(c.timing);
         std::set<int> bonuses;
         for (const AutoplayRecord::Cast& cast : record.casts) bonuses.insert(cast.bonus);
         if (c.bonus >= 0) {
