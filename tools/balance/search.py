@@ -3,8 +3,9 @@
 
     tools/balance/search.py SEED ITERATIONS [--set JSON]    (prints the best steps as JSON)
 
-A local search over the metres of the line's first 45 steps: each round changes a few steps by a
-metre, lays the zones on the new line (tune.place, the smallest wait that 25 zones can keep for
+A local search over the metres (1 to 3) of the line's first `search_steps` steps (default 45; the
+shipped layout.json: `--set '{"line_steps": [1]*58 + strides, "search_steps": 58}'`, seed 1, 250
+rounds): each round changes a few steps by a metre, lays the zones on the new line (tune.place, the smallest wait that 25 zones can keep for
 casual and perfect players over three seeds each) and plays the players on that layout; a change
 that shortens the longest wait for a new zone in the first hour, over all the players, is kept.
 Run several with other SEEDs side by side and keep the best.

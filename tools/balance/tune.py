@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Lays out a candidate content with the economy model and prints its pacing figures.
 
-    tools/balance/tune.py [--write DIR] [--seeds N] [--hours H]
+    tools/balance/tune.py [--layout FILE] [--set JSON] [--write DIR] [--seeds N] [--hours H]
 
-The candidate is the numbers in CANDIDATE below. The zones of the first hour are placed by the
-model: it plays casual and perfect players on a provisional layout, then puts the top of each zone
-on a line depth that every player reaches within GAP seconds of the zone before it, and plays
-again on the new layout until the tops settle. With --write the content goes into DIR/config
+The candidate is candidate() below (the shipped numbers; --set changes some) with the line's steps
+and the zone tops of a layout file (default layout.json, found by search.py; --fit lays the first
+hour's line by fit_line instead). It prints the model's pacing figures for casual and perfect
+players. With --write the content goes into DIR/config
 (DIR a copy of assets/), ready for `REELDEEP_ASSETS=DIR reeldeep --autoplay ...`.
 """
 
