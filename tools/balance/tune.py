@@ -21,7 +21,8 @@ import economy
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
-# Calibrated on the bot's casts (calibrate.py on 70-minute casual and perfect runs).
+# Calibrated on the bot's casts (calibrate.py on 70-minute casual and perfect runs: 9 s, 0.6, 3 a
+# metre), the fixed time then trimmed until the model's coins an hour matched the runs'.
 MODEL = economy.CastModel(fixed=8.6, take=0.6, take_dense=3.0, sink_per_m=0.0)
 GAP = 150.0  # seconds between two zones the layout aims for (the target is 180)
 
@@ -34,7 +35,7 @@ def candidate():
                 # only a little more, so a perfect player is not much ahead of a casual one.
                 prices=[45 + (i + 1) // 2 for i in range(25)] + [58, 300],
                 density=2.5, thinning=0.01, rare_every=12, old=50,
-                rich=[], last_top=126.0, last_bottom=400.0, last_density=1.0, rich_density=2.0)
+                rich=[], last_top=126.0, last_bottom=400.0, last_density=1.0, rich_density=2.0, search_steps=58)
 
 
 def build(c, tops):
