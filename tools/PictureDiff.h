@@ -10,7 +10,10 @@
 // move an edge, sharp or soft, by a pixel or two. A differing pixel is at an edge when the first
 // picture's 5 × 5 neighbourhood around it spans more than the tolerance (a sharp edge), or when the
 // second picture's colour there lies within that neighbourhood's range, widened by the tolerance (a
-// soft edge moved). A difference anywhere else is a change of the picture.
+// soft edge moved). Within the reach of the picture's border an edge may have moved in from outside,
+// where the first picture cannot show it: there the second picture's neighbourhood, the pixel itself
+// left out, counts as well (an edge is more than one pixel; a lone wrong pixel stays a change).
+// A difference anywhere else is a change of the picture.
 struct PictureDiff {
     long differing = 0;     // pixels further apart than the tolerance in some channel
     long awayFromEdges = 0;  // of those, the ones not at an edge
@@ -41,6 +44,21 @@ struct PictureDiff {
                 for (int c = 0; c < 3; ++c) {
                     sharp = sharp || high[c] - low[c] > tolerance;
                     within = within && seen[c] >= low[c] - tolerance && seen[c] <= high[c] + tolerance;
+                }
+                const bool border = x < kReach || y < kReach || x >= a->w - kReach || y >= a->h - kReach;
+                if (border && !sharp) {
+                    int lowB[3] = {255, 255, 255};
+                    int highB[3] = {0, 0, 0};
+                    for (int dy = -kReach; dy <= kReach; ++dy)
+                        for (int dx = -kReach; dx <= kReach; ++dx) {
+                            const int nx = std::clamp(x + dx, 0, b->w - 1);
+                            const int ny = std::clamp(y + dy, 0, b->h - 1);
+                            if (nx == x && ny == y) continue;
+                            const uint8_t* n = At(b, nx, ny);
+                            for (int c = 0; c < 3; ++c)
+                                lowB[c] = std::min(lowB[c], int{n[c]}), highB[c] = std::max(highB[c], int{n[c]});
+                        }
+                    for (int c = 0; c < 3; ++c) sharp = sharp || highB[c] - lowB[c] > tolerance;
                 }
                 const bool edge = sharp || within;
                 if (!edge) ++diff.awayFromEdges;

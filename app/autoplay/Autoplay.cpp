@@ -118,16 +118,21 @@ public:
         session.awaySeconds = awayBefore;
         tallied_ = {};
         if (index == 0) record_.startMoney = parts_.wallet->Earnings();
-        ReadLevels(false);
+        // The levels the save holds were bought before: they are read once the first frame has
+        // loaded them, not recorded as bought.
+        levelsLoaded_ = false;
         lastCastAt_ = sessionStart_;
         // The new run's clocks start at zero, with nothing under way.
         fingerFreeAt_ = 0.0;
+        castPending_ = false;
         steering_ = false;
         wasSwinging_ = true;
         wasRevealing_ = wasRevealingForEmpty_ = awaitingPay_ = false;
 
         Frame();
         // The saved levels are loaded, and the absence counted, as the first frame starts the scene.
+        ReadLevels(false);
+        levelsLoaded_ = true;
         session.earnRateAtStart = parts_.data->GetEarn();
         while (!Done(seconds)) {
             Act();
@@ -225,7 +230,7 @@ private:
             record_.coinsSpent += spent;
             lastSpent_ = spent;
         }
-        ReadLevels(true);
+        ReadLevels(levelsLoaded_);
 
         // A cast: the bar has stopped.
         const bool swinging = parts_.bar->rotate;
@@ -343,6 +348,7 @@ private:
     // --- What the bot does in a frame ------------------------------------------------------
 
     void Act() {
+        if (castPending_ && !WaitForCast()) return;
         if (Time::unscaledTime() < fingerFreeAt_) return;
         if (parts_.adsSdk->isShowingAd()) return CloseAdWhenDone();
         // Asked to rate the game, the bot's player answers "later" and plays on.
@@ -461,7 +467,27 @@ private:
                 }
             }
         }
-        TapScreen(Screen(kCastTap), delay);
+        // The tap is put in the queue only a couple of frames before it lands, at the moment chosen
+        // now: a dialog that opens while the player waits (the rate-us one after a payout) is not
+        // tapped through, it is answered first and the cast chosen again.
+        castAt_ = Time::unscaledTime() + delay;
+        castPending_ = true;
+    }
+
+    // True when the pending cast is dropped because something came over the bar; false while it
+    // waits for its moment or once its tap is queued.
+    bool WaitForCast() {
+        const bool covered = parts_.adsSdk->isShowingAd() || (parts_.rateUs && parts_.rateUs->isOpen()) ||
+                             parts_.offline->offLineBar->activeSelf() || !parts_.hook->ReadyToThrow() ||
+                             !parts_.idleScreen->activeInHierarchy();
+        if (covered) {
+            castPending_ = false;
+            return true;
+        }
+        if (castAt_ > Time::unscaledTime() + 2.0 * kFrame) return false;
+        castPending_ = false;
+        TapScreen(Screen(kCastTap), castAt_ - Time::unscaledTime());
+        return false;
     }
 
     // Sweeps the bait toward the nearest fish above it on the way up, at most as fast as the
@@ -541,6 +567,9 @@ private:
     bool wasRevealingForEmpty_ = false;
     bool awaitingPay_ = false;
     bool steering_ = false;
+    bool levelsLoaded_ = false;
+    bool castPending_ = false;
+    double castAt_ = 0.0;
     Vec2 finger_{};
     struct {
         int64_t balance = 0, cheapest = 0, lengthPrice = 0;

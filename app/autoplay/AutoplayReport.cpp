@@ -277,6 +277,10 @@ std::string ReportCsv(const AutoplayRecord& record) {
         row("first_catch", c.kind, "", std::to_string(c.cast), c.seconds, std::to_string(c.price));
     for (const AutoplayRecord::ZoneReached& z : record.zones)
         row("zone", z.name, "", std::to_string(z.cast), z.seconds, Format("%.1f", z.minDepth));
+    for (size_t i = 0; i < record.casts.size(); ++i) {
+        const AutoplayRecord::Cast& c = record.casts[i];
+        row("cast", Format("%.1f", c.depth), std::to_string(c.fish), std::to_string(i + 1), c.seconds, std::to_string(c.paid));
+    }
     if (record.bookComplete)
         row("book", "complete", "", std::to_string(*record.bookCompleteCast), *record.bookComplete,
             std::to_string(record.kinds.size()));

@@ -89,6 +89,15 @@ Routine CatchPayout::countingFish() {
     money->gameObject().SetActive(true);
     co_await displayFishValue();
     co_await WaitForSeconds{Payout::kAfterReveal};
+    // The running total rolls toward the catch's total; a pricey last fish can leave it short when
+    // the collect panel opens, and it stops rolling then: it shows the whole catch from here on.
+    if (tempTotalEarned > 0) {
+        runningTotal_.Init(tempTotalEarned);
+        curValue = tempTotalEarned;
+        std::string shown = "$";
+        shown += std::to_string(tempTotalEarned);
+        totalEarnedText->SetText(std::move(shown));
+    }
     tempTotalEarned = 0;
 
     if (baitScript->Catched.empty()) {

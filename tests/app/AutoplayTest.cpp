@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "autoplay/AutoplayReport.h"
 #include "core/MainConfig.h"
 #include "core/Tuning.h"
+#include "fish/FishContent.h"
 #include "platform/sdk/RateUsDialog.h"
 
 namespace {
@@ -63,11 +65,12 @@ TEST(AutoplayTest, CastTimingLandsWhereItSays) {
     struct Case {
         CastTiming timing;
         int bonus;  // every cast's, or -1: a mix
+        int casts;  // a random moment lands in a band about one cast in five: enough casts to see it
     };
-    for (const Case& c : {Case{CastTiming::Perfect, Tuning::Cast::kPerfectBonus}, Case{CastTiming::Good, Tuning::Cast::kGoodBonus},
-                          Case{CastTiming::Casual, -1}}) {
-        const AutoplayRecord record = RunAutoplay(Casts(12, c.timing));
-        ASSERT_EQ(record.casts.size(), 12u) << Name(c.timing);
+    for (const Case& c : {Case{CastTiming::Perfect, Tuning::Cast::kPerfectBonus, 12},
+                          Case{CastTiming::Good, Tuning::Cast::kGoodBonus, 12}, Case{CastTiming::Casual, -1, 30}}) {
+        const AutoplayRecord record = RunAutoplay(Casts(c.casts, c.timing));
+        ASSERT_EQ(record.casts.size(), static_cast<size_t>(c.casts)) << Name(c.timing);
         std::set<int> bonuses;
         for (const AutoplayRecord::Cast& cast : record.casts) bonuses.insert(cast.bonus);
         if (c.bonus >= 0) {
@@ -192,6 +195,13 @@ TEST(AutoplayTest, AnAbsenceBetweenSessionsPaysTheOfflineRate) {
     EXPECT_GE(second, 2);
     // The absence is no play time: two sessions of a minute, each ended at the first idle moment.
     EXPECT_LT(record.playSeconds, 2 * 60.0 + 2 * 40.0);
+    // The levels a new session loads from the save were bought before: each level of an upgrade is
+    // in the record once, in the order it was bought.
+    std::map<std::string, int> level;
+    for (const AutoplayRecord::Upgrade& u : record.upgrades) {
+        EXPECT_EQ(u.level, level[u.name] + 1) << u.name << " at " << u.seconds << " s";
+        level[u.name] = u.level;
+    }
 }
 
 TEST(AutoplayTest, ReportHasItsColumnsAndItsChart) {
@@ -265,6 +275,39 @@ TEST(AutoplayPacingTest, TheShippedContentKeepsTheFirstMinutesMoving) {
         last = zone.seconds;
     }
     EXPECT_LE(record.playSeconds - last, 240.0);
+}
+
+// A player who casts perfectly every time fishes from 20 m below his line: the shipped content has
+// him meet new zones as often and catch the kinds of the zones his line has passed, the first ones
+// too (docs/balance.md: the first kinds swim deeper as well, fewer of them).
+TEST(AutoplayPacingTest, APerfectPlayerKeepsMovingAndMeetsEveryKindOnHisWay) {
+    AutoplayOptions options = Casts(100000, CastTiming::Perfect);
+    options.sessions = 1;
+    options.sessionSeconds = 15 * 60.0;
+    const AutoplayRecord record = RunAutoplay(options);
+    const ReportFigures f = ReportFiguresOf(record);
+    ASSERT_TRUE(f.medianBuyGapFirst15Min);
+    EXPECT_LE(*f.medianBuyGapFirst15Min, 40.0);
+    ASSERT_TRUE(f.longestBuyGap);
+    EXPECT_LE(*f.longestBuyGap, 300.0);
+    EXPECT_GE(f.zonesInFirstTenMinutes, 4);
+    double last = 0.0;
+    for (const AutoplayRecord::ZoneReached& zone : record.zones) {
+        EXPECT_LE(zone.seconds - last, 240.0) << zone.name;
+        last = zone.seconds;
+    }
+    EXPECT_LE(record.playSeconds - last, 240.0);
+    std::set<std::string> caught;
+    for (const AutoplayRecord::FirstCatch& c : record.firstCatches) caught.insert(c.kind);
+    const FishContent& content = FishContent::Shipped();
+    for (const AutoplayRecord::ZoneReached& reached : record.zones) {
+        for (const ZoneLayout& zone : content.zones) {
+            if (zone.name != reached.name) continue;
+            // The spawner draws every entry of the list but the last of a longer one.
+            for (size_t i = 0; i + 1 < std::max<size_t>(2, zone.fishList.size()); ++i)
+                EXPECT_TRUE(caught.count(zone.fishList[i])) << zone.fishList[i] << " of " << zone.name;
+        }
+    }
 }
 
 TEST(AutoplayTest, CommandLineNamesSessionsAndAbsences) {

@@ -44,7 +44,8 @@ TEST(MainConfigErrors, AFieldOutsideItsRangeNamesTheFileAndTheField) {
         {[](json& c) { c["upgradesConfig"]["lengthLine"][0] = -31; },
          "upgradesConfig.lengthLine[0]: must be from 1 to 10000, got -31"},
         {[](json& c) { c["upgradesConfig"]["lengthLine"][5] = 20; },
-         "upgradesConfig.lengthLine[5]: must be larger than 35, got 20"},
+         "upgradesConfig.lengthLine[5]: must be larger than " +
+             std::to_string(ShippedJson()["upgradesConfig"]["lengthLine"][4].get<int>()) + ", got 20"},
         {[](json& c) { c["upgradesConfig"]["lengthLine"] = json::array(); },
          "upgradesConfig.lengthLine: must hold from 1 to 64 entries, holds 0"},
         {[](json& c) { c["upgradesConfig"]["lengthLine"].push_back(5000); },

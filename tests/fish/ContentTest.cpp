@@ -14,6 +14,7 @@
 
 #include "core/ContentError.h"
 #include "core/MainConfig.h"
+#include "core/Tuning.h"
 #include "fish/FishContent.h"
 #include "platform/storage/Assets.h"
 #include "support/Process.h"
@@ -52,6 +53,22 @@ TEST(ShippedFishContent, EveryFishIsDrawnInSomeZoneACastReaches) {
     for (const FishTemplate& t : content.templates) EXPECT_TRUE(where.count(t.name)) << t.name << " is never drawn";
     EXPECT_GE(content.kinds.size(), 24u);
     for (const char* named : {"nemo", "crab", "yellowcrab"}) EXPECT_TRUE(content.FindKind(named)) << named;
+}
+
+// A perfect cast sinks the bonus below the line and the hook fills on the way up, so a player who
+// casts perfectly every time fishes only from lengthStart + bonus down. Every kind must swim, at least
+// now and then, in some zone that reaches below that depth, or his trophy book can never be filled.
+TEST(ShippedFishContent, EveryKindSwimsWhereAPerfectCastBegins) {
+    const FishContent& content = FishContent::Shipped();
+    const MainConfig& config = MainConfig::Shipped();
+    const float perfectStart = static_cast<float>(config.upgradesConfig.lengthStart + Tuning::Cast::kPerfectBonus);
+    std::set<std::string> deep;
+    for (const ZoneLayout& zone : content.zones) {
+        if (zone.maxDepth <= perfectStart || static_cast<int>(config.fishNumberFactor * zone.fishNumber) <= 0) continue;
+        for (const std::string& name : Drawn(zone.fishList)) deep.insert(name);
+    }
+    for (const FishKind& kind : content.kinds)
+        EXPECT_TRUE(deep.count(kind.name)) << kind.name << " swims only above " << perfectStart << " m";
 }
 
 TEST(ShippedFishContent, EverySpriteIsInTheAssetsFolder) {

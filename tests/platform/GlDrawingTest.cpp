@@ -100,6 +100,29 @@ protected:
     std::unique_ptr<GlWindow> gl_;
 };
 
+// An edge just outside the picture that a cut copy brings a pixel into view is only seen in the
+// second picture: along the border it counts as an edge; the same run inside the picture, or a lone
+// wrong pixel at the border, is a change.
+TEST(PictureDiffTest, AnEdgeComingInAtTheBorderIsAnEdgeAndTheSamePixelsInsideAreNot) {
+    struct Case {
+        int x;
+        int height;  // of the differing run down column x
+        long away;
+    };
+    for (const Case& c : {Case{19, 3, 0}, Case{0, 3, 0}, Case{10, 3, 3}, Case{19, 1, 1}}) {
+        using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+        SurfacePtr a(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        SurfacePtr b(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        SDL_FillRect(a.get(), nullptr, SDL_MapRGBA(a->format, 246, 90, 66, 255));
+        SDL_FillRect(b.get(), nullptr, SDL_MapRGBA(b->format, 246, 90, 66, 255));
+        const SDL_Rect run{c.x, 8, 1, c.height};
+        SDL_FillRect(b.get(), &run, SDL_MapRGBA(b->format, 246, 111, 90, 255));
+        const PictureDiff diff = PictureDiff::Compare(a.get(), b.get(), 8, [](int, int, bool) {});
+        EXPECT_EQ(diff.differing, c.height) << c.x;
+        EXPECT_EQ(diff.awayFromEdges, c.away) << c.x << " " << c.height;
+    }
+}
+
 TEST_F(GlDrawingTest, AnImageDrawnInPartsLooksLikeTheWholeCopyHoweverItIsPlaced) {
     if (!gl_->ok()) GTEST_SKIP() << gl_->error();
     struct Case {
