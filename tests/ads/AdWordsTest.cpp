@@ -13,19 +13,12 @@
 #include "platform/ui/UIText.h"
 #include "publisher/LocalizationService.h"
 #include "support/GameScene.h"
+#include "support/ShippedLanguages.h"
 
 using namespace Engine;
 using Oru::Localization::LocalizationService;
 
 namespace {
-
-std::vector<std::string> ShippedLanguages() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("Localization")))
-        if (entry.path().extension() == ".csv") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The shipped scene as a release build plays it, the local ads SDK filling every load at once and
 // its countdowns short; the ads are asked for through the game's ads manager.

@@ -250,6 +250,27 @@ TEST(AutoplayTest, ReportHasItsColumnsAndItsChart) {
     std::filesystem::remove(file);
 }
 
+// The pacing a quarter hour of play must keep on the shipped content: a purchase every 40 s
+// (median) and never more than five minutes apart, the fourth zone inside ten minutes, and a new
+// zone every few minutes. The aim for zones is three (docs/balance.md); the shipped layout keeps
+// the waits under four, which this guards.
+namespace {
+void ExpectAQuarterHourKeepsMoving(const AutoplayRecord& record) {
+    const ReportFigures f = ReportFiguresOf(record);
+    ASSERT_TRUE(f.medianBuyGapFirst15Min);
+    EXPECT_LE(*f.medianBuyGapFirst15Min, 40.0);
+    ASSERT_TRUE(f.longestBuyGap);
+    EXPECT_LE(*f.longestBuyGap, 300.0);
+    EXPECT_GE(f.zonesInFirstTenMinutes, 4);
+    double last = 0.0;
+    for (const AutoplayRecord::ZoneReached& zone : record.zones) {
+        EXPECT_LE(zone.seconds - last, 240.0) << zone.name;
+        last = zone.seconds;
+    }
+    EXPECT_LE(record.playSeconds - last, 240.0);
+}
+}  // namespace
+
 // The pacing the shipped content is tuned to (docs/balance.md), over the first quarter of an hour
 // of a casual player and the first cast of every kind of player.
 TEST(AutoplayPacingTest, TheShippedContentKeepsTheFirstMinutesMoving) {
@@ -261,20 +282,7 @@ TEST(AutoplayPacingTest, TheShippedContentKeepsTheFirstMinutesMoving) {
     options.sessions = 1;
     options.sessionSeconds = 15 * 60.0;
     const AutoplayRecord record = RunAutoplay(options);
-    const ReportFigures f = ReportFiguresOf(record);
-    ASSERT_TRUE(f.medianBuyGapFirst15Min);
-    EXPECT_LE(*f.medianBuyGapFirst15Min, 40.0);
-    ASSERT_TRUE(f.longestBuyGap);
-    EXPECT_LE(*f.longestBuyGap, 300.0);
-    EXPECT_GE(f.zonesInFirstTenMinutes, 4);
-    // A new zone every few minutes so far. The aim is three (docs/balance.md); the shipped layout
-    // keeps the casual player's waits at about three and a half, which this guards.
-    double last = 0.0;
-    for (const AutoplayRecord::ZoneReached& zone : record.zones) {
-        EXPECT_LE(zone.seconds - last, 240.0) << zone.name;
-        last = zone.seconds;
-    }
-    EXPECT_LE(record.playSeconds - last, 240.0);
+    ExpectAQuarterHourKeepsMoving(record);
 }
 
 // A player who casts perfectly every time fishes from 20 m below his line: the shipped content has
@@ -285,18 +293,7 @@ TEST(AutoplayPacingTest, APerfectPlayerKeepsMovingAndMeetsEveryKindOnHisWay) {
     options.sessions = 1;
     options.sessionSeconds = 15 * 60.0;
     const AutoplayRecord record = RunAutoplay(options);
-    const ReportFigures f = ReportFiguresOf(record);
-    ASSERT_TRUE(f.medianBuyGapFirst15Min);
-    EXPECT_LE(*f.medianBuyGapFirst15Min, 40.0);
-    ASSERT_TRUE(f.longestBuyGap);
-    EXPECT_LE(*f.longestBuyGap, 300.0);
-    EXPECT_GE(f.zonesInFirstTenMinutes, 4);
-    double last = 0.0;
-    for (const AutoplayRecord::ZoneReached& zone : record.zones) {
-        EXPECT_LE(zone.seconds - last, 240.0) << zone.name;
-        last = zone.seconds;
-    }
-    EXPECT_LE(record.playSeconds - last, 240.0);
+    ExpectAQuarterHourKeepsMoving(record);
     std::set<std::string> caught;
     for (const AutoplayRecord::FirstCatch& c : record.firstCatches) caught.insert(c.kind);
     const FishContent& content = FishContent::Shipped();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameScene.h"
+#include "ShippedLanguages.h"
 #include "StateDump.h"
 #include "cycle/CastCount.h"
 #include "cycle/KeyTap.h"
@@ -48,15 +49,6 @@ struct Shown {
 
 bool Overlap(const UI::RectF& a, const UI::RectF& b) {
     return a.width > 0 && b.width > 0 && a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
-// The languages that ship, from the language files themselves.
-std::vector<std::string> ShippedLanguages() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("Localization")))
-        if (entry.path().extension() == ".csv") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ScreenLayoutTest : public ::testing::Test {
