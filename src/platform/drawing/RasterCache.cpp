@@ -128,15 +128,20 @@ SDL_Surface* RasterCache::Read(std::string_view svg, int rasterWidth) {
                                                           SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     const size_t row = static_cast<size_t>(header.width) * 4;
-    std::vector<uint8_t> pixels(row * header.height);
+    const size_t size = row * header.height;
+    // Straight into the surface when its rows lie end to end (RGBA rows always do), else through a buffer.
+    const bool direct = static_cast<size_t>(surface->pitch) == row;
+    std::vector<uint8_t> buffer(direct ? 0 : size);
+    uint8_t* pixels = direct ? static_cast<uint8_t*>(surface->pixels) : buffer.data();
     // One byte more than the pixels must not be there: a longer file is not this entry.
-    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())) || in.peek() != EOF ||
-        CheckPixels(pixels.data(), pixels.size()) != header.pixelCheck) {
+    if (!in.read(reinterpret_cast<char*>(pixels), static_cast<std::streamsize>(size)) || in.peek() != EOF ||
+        CheckPixels(pixels, size) != header.pixelCheck) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    for (uint32_t y = 0; y < header.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, pixels.data() + y * row, row);
+    if (!direct)
+        for (uint32_t y = 0; y < header.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, buffer.data() + y * row, row);
     ++g_hits;
     return surface;
 }
