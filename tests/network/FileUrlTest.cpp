@@ -119,4 +119,28 @@ TEST(Utf8Test, AcceptsWellFormedTextOnly) {
     for (const Case& c : cases) EXPECT_EQ(Utf8::IsValid(c.text), c.valid) << c.what;
 }
 
+// How much of a broken sequence one replacement character stands for: its maximal ill-formed
+// subpart, so the byte that broke it starts the next sequence.
+TEST(Utf8Test, ABrokenSequenceEndsWhereItStopsFitting) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t length;
+        size_t subpart;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC3\xA9", 2, 2},
+        {"truncated three", "\xE2\x82", 0, 2},
+        {"letter mid-way", "\xF0\x9F\x41\x9F", 0, 2},
+        {"stray continuation", "\x80\x80", 0, 1},
+        {"overlong lead", "\xE0\x80\xAF", 0, 1},
+        {"never a lead", "\xFF", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const Utf8::Sequence s = Utf8::At(c.text, 0);
+        EXPECT_EQ(s.length, c.length) << c.what;
+        EXPECT_EQ(s.subpart, c.subpart) << c.what;
+    }
+}
+
 }  // namespace

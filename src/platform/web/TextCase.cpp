@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/network/Utf8.h"
+
 namespace Engine {
 namespace {
 
@@ -35,41 +37,15 @@ EM_JS(char*, reeldeep_to_upper, (const char* text, int size, const char* locale)
 std::string WellFormed(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    const auto at = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    while (i < text.size()) {
-        const uint8_t lead = at(i);
-        size_t length = 0;
-        uint8_t low = 0x80;
-        uint8_t high = 0xBF;
-        if (lead < 0x80) length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0) {
+    for (size_t i = 0; i < text.size();) {
+        const Utf8::Sequence s = Utf8::At(text, i);
+        if (s.length > 0) {
+            out.append(text.substr(i, s.length));
+            i += s.length;
+        } else {
             out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
+            i += s.subpart;
         }
-        size_t good = 1;
-        while (good < length && i + good < text.size()) {
-            const uint8_t next = at(i + good);
-            const bool fits = good == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-            if (!fits) break;
-            ++good;
-        }
-        if (good == length)
-            out.append(text.substr(i, length));
-        else
-            out += "\xEF\xBF\xBD";
-        i += good;
     }
     return out;
 }
