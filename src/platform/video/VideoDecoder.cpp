@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/audio/AudioStream.h"
-#include "platform/network/UrlText.h"
 #include "platform/video/LibAv.h"
 
 namespace Engine {
@@ -241,13 +240,6 @@ struct VideoDecoder::Impl {
     }
 };
 
-bool VideoDecoder::IsStreamUrl(const std::string& url) {
-    if (UrlText::HasControlBytes(url, true)) return false;
-    for (const char* scheme : {"http://", "https://"})
-        if (UrlText::StartsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return true;
-    return false;
-}
-
 VideoDecoder::VideoDecoder(Source source, size_t queueCapacity, double openSeconds)
     : source_(std::move(source)), capacity_(std::max<size_t>(queueCapacity, 1)), openSeconds_(openSeconds) {
     thread_ = std::thread([this] { Run(); });
@@ -257,19 +249,6 @@ VideoDecoder::~VideoDecoder() {
     stop_ = true;
     room_.notify_all();
     if (thread_.joinable()) thread_.join();
-}
-
-std::string VideoDecoder::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
-void VideoDecoder::Fail(std::string why) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = std::move(why);
-    }
-    state_ = State::Failed;
 }
 
 bool VideoDecoder::FrontTime(double& time) const {

@@ -4,20 +4,11 @@
 #include "platform/video/VideoDecoder.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/network/UrlText.h"
 
 namespace Engine {
 
 struct VideoDecoder::Impl {};
-
-bool VideoDecoder::IsStreamUrl(const std::string& url) {
-    if (UrlText::HasControlBytes(url, true)) return false;
-    for (const char* scheme : {"http://", "https://"})
-        if (UrlText::StartsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return true;
-    return false;
-}
 
 VideoDecoder::VideoDecoder(Source source, size_t queueCapacity, double openSeconds)
     : source_(std::move(source)), capacity_(std::max<size_t>(queueCapacity, 1)), openSeconds_(openSeconds) {
@@ -25,19 +16,6 @@ VideoDecoder::VideoDecoder(Source source, size_t queueCapacity, double openSecon
 }
 
 VideoDecoder::~VideoDecoder() = default;
-
-std::string VideoDecoder::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
-void VideoDecoder::Fail(std::string why) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = std::move(why);
-    }
-    state_ = State::Failed;
-}
 
 bool VideoDecoder::FrontTime(double&) const { return false; }
 
