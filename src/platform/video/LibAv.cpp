@@ -5,17 +5,6 @@
 namespace Engine {
 namespace {
 
-// The library of this build's libav headers: the major version is the ABI.
-std::string LibraryFile(const char* library) {
-    const std::string name(library);
-    int major = 0;
-    if (name == "avutil") major = LIBAVUTIL_VERSION_MAJOR;
-    if (name == "swscale") major = LIBSWSCALE_VERSION_MAJOR;
-    if (name == "avcodec") major = LIBAVCODEC_VERSION_MAJOR;
-    if (name == "avformat") major = LIBAVFORMAT_VERSION_MAJOR;
-    return "lib" + name + ".so." + std::to_string(major);
-}
-
 struct Loaded {
     LibAv functions;
     bool ok = false;
@@ -24,9 +13,10 @@ struct Loaded {
 
 Loaded LoadAll() {
     Loaded loaded;
-    // Opened for good: the handles live as long as the process.
-    const auto open = [&loaded](const char* library) -> void* {
-        const std::string file = LibraryFile(library);
+    // The library of this build's headers (the major version is the ABI), opened for good: the
+    // handles live as long as the process.
+    const auto open = [&loaded](const char* library, int major) -> void* {
+        const std::string file = "lib" + std::string(library) + ".so." + std::to_string(major);
         void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle && loaded.why.empty()) {
             const char* error = dlerror();
@@ -34,14 +24,14 @@ Loaded LoadAll() {
         }
         return handle;
     };
-    void* const handles[] = {open("avutil"), open("swscale"), open("avcodec"), open("avformat")};
+    // Named as the libraries of the function list, which looks its functions up in them.
+    void* const avutil = open("avutil", LIBAVUTIL_VERSION_MAJOR);
+    void* const swscale = open("swscale", LIBSWSCALE_VERSION_MAJOR);
+    void* const avcodec = open("avcodec", LIBAVCODEC_VERSION_MAJOR);
+    void* const avformat = open("avformat", LIBAVFORMAT_VERSION_MAJOR);
     if (!loaded.why.empty()) return loaded;
-    const auto handleOf = [&handles](const char* library) {
-        const std::string name(library);
-        return handles[name == "avutil" ? 0 : name == "swscale" ? 1 : name == "avcodec" ? 2 : 3];
-    };
-#define REELDEEP_LIBAV_LOOKUP(library, name)                                                                  \
-    loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handleOf(#library), #name));           \
+#define REELDEEP_LIBAV_LOOKUP(library, name)                                                      \
+    loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));          \
     if (!loaded.functions.name && loaded.why.empty()) loaded.why = "libav has no " #name;
     REELDEEP_LIBAV_FUNCTIONS(REELDEEP_LIBAV_LOOKUP)
 #undef REELDEEP_LIBAV_LOOKUP
