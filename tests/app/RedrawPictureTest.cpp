@@ -37,6 +37,8 @@ std::string Differences(const Pixels& a, const Pixels& b, int width) {
 }
 
 constexpr double kSessionEnd = 13.0;
+// The play session's cast: before it the idle screen shows.
+constexpr double kPlaySessionCast = 1.5;
 // Every this many frames the picture drawn in parts is checked against the whole one.
 constexpr int kCheckEvery = 3;
 // Through OpenGL (a software rasteriser here) drawing costs more: fewer frames are checked.
@@ -60,8 +62,10 @@ TEST(RedrawPictureTest, FramesDrawnInPartsAreTheWholeFramesOnTheSoftwareRenderer
         backend.Present(game.scene());
         Engine::RenderContext& context = *backend.renderContext();
         if (frame % kCheckEvery != 0) continue;
-        redrawn += context.stats().redrawnPixels;
-        drawn += int64_t{540} * 960;
+        if (Engine::Time::unscaledTime() < kPlaySessionCast) {
+            redrawn += context.stats().redrawnPixels;
+            drawn += int64_t{540} * 960;
+        }
         const Pixels parts = Read(context.sdl());
         context.RedrawAll();
         backend.Present(game.scene());
@@ -69,8 +73,9 @@ TEST(RedrawPictureTest, FramesDrawnInPartsAreTheWholeFramesOnTheSoftwareRenderer
         const Pixels whole = Read(context.sdl());
         ASSERT_EQ(Differences(whole, parts, 540), "") << "frame " << frame << " at " << Engine::Time::unscaledTime() << " s";
     }
-    // The idle screen changes in small parts only, so most of its pixels are not drawn again.
-    EXPECT_LT(redrawn, drawn * 3 / 4);
+    // The idle screen changes in small parts only, so most of its pixels are not drawn again. (Only
+    // the idle screen: the dive scrolls the whole view, and how long it lasts is the water's.)
+    EXPECT_LT(redrawn, drawn / 2);
 }
 
 // Through OpenGL both ways a window may draw: on a canvas texture copied whole to the window, and

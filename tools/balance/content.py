@@ -6,8 +6,8 @@ The shape of the content (docs/balance.md):
 - the kinds of fish.json keep their order, names and sprites; their prices are `prices`;
 - zone 0 holds the first kind; every later zone of the first hour brings the next kind (listed
   twice, with a kind `old` zones above it, so the first kinds swim deeper too, fewer of them);
-  its top is a depth the line reaches; then come the rich waters (`rich`), where the pricier
-  kinds grow common, and the last kind's zone at `last_top`.
+  its top is a depth the line reaches; then the long game's zones (`deep_tops`), one new kind each
+  where the line's last strides reach, the last kind's reaching down to `last_bottom`.
 """
 
 import copy
@@ -45,9 +45,12 @@ def fish(base_fish, prices):
 
 
 ZONE_NAMES = ["Sunlit shallows", "Tide pools", "Reed beds", "Seagrass meadow", "Sandy slope", "Rocky shelf",
-              "Kelp edge", "Kelp forest", "Coral garden", "Reef", "Reef wall", "Drop-off", "Blue drop",
-              "Cold current", "Open blue", "Shelf break", "Twilight", "Lantern water", "Dim water", "Deep blue",
-              "Canyon rim", "Midnight", "Black water", "Abyss", "Hadal edge", "Hadal plain", "Trench"]
+              "Kelp edge", "Kelp forest", "Coral garden", "Lagoon", "Reef", "Reef wall", "Sea cave", "Drop-off",
+              "Blue drop", "Cold current", "Open blue", "Shelf break", "Sand plain", "Wreck", "Twilight",
+              "Lantern water", "Dim water", "Deep blue", "Canyon rim", "Canyon", "Ribbon water", "Midnight",
+              "Black water", "Still water", "Abyss", "Deep slope", "Cold seep", "Hadal edge", "Black canyon",
+              "Lantern deep", "Angler's reach", "Gulper deep", "Dragon deep", "Old deep", "Ghost water",
+              "Hadal plain", "Trench"]
 
 
 def zone(name, top, bottom, number, rare, kinds):
@@ -84,16 +87,17 @@ def companions_of(kind_names, prices, tops, deep):
     return out
 
 
-def zones(kind_names, prices, tops, density, rare_every, old, rich, last_top, last_bottom, last_density, rich_density,
-          thinning=0.0, first_fish=49, first_rare=2):
-    """tops: the tops of zones 1 .. len(tops) (zone 0 starts at 1.5 m); one new kind each.
-
-    rich: list of (top, kinds list) zones after the first hour's, no new kind; the last kind's zone
-    starts at last_top."""
+def zones(kind_names, prices, tops, density, rare_every, old, deep_tops, deep_density, last_bottom, thinning=0.0,
+          first_fish=49, first_rare=2):
+    """tops: the tops of zones 1 .. len(tops) (zone 0 starts at 1.5 m), the first hour's, one new kind
+    each; deep_tops: the tops of the zones of the kinds after them (the long game's), one new kind
+    each with the kind before it as its companion, `deep_density` fish a metre; the last reaches
+    down to `last_bottom`."""
     out = []
     first_hour = len(tops)
+    assert first_hour + 1 + len(deep_tops) == len(kind_names), "one zone a kind"
     companions = companions_of(kind_names, prices, tops, old)
-    bounds = [1.5] + list(tops) + [rich[0][0] if rich else last_top]
+    bounds = [1.5] + list(tops) + [deep_tops[0]]
     for i in range(first_hour + 1):
         top, bottom = bounds[i], bounds[i + 1]
         height = bottom - top
@@ -108,14 +112,13 @@ def zones(kind_names, prices, tops, density, rare_every, old, rich, last_top, la
             here = density * max(0.25, 1.0 - thinning * (top - bounds[1]))
             number = max(4, int(round(here * height)))
         rare = max(1, int(round(number / rare_every))) if i else first_rare
-        out.append(zone(ZONE_NAMES[i] if i < len(ZONE_NAMES) - 1 else f"Deep {i}", top, bottom, number, rare, kinds))
-    for j, (top, kinds) in enumerate(rich):
-        bottom = rich[j + 1][0] if j + 1 < len(rich) else last_top
-        number = max(4, int(round(rich_density * (bottom - top))))
-        out.append(zone(f"Hadal water {j + 1}", top, bottom, number, max(1, int(round(number / rare_every))), kinds))
-    number = int(round(last_density * (last_bottom - last_top)))
-    out.append(zone("Trench", last_top, last_bottom, number, max(1, number // rare_every),
-                    [kind_names[-1], kind_names[-1], kind_names[-2]]))
+        out.append(zone(ZONE_NAMES[i], top, bottom, number, rare, kinds))
+    for j, top in enumerate(deep_tops):
+        i = first_hour + 1 + j
+        bottom = deep_tops[j + 1] if j + 1 < len(deep_tops) else last_bottom
+        number = max(4, int(round(deep_density * (bottom - top))))
+        out.append(zone(ZONE_NAMES[i], top, bottom, number, max(1, int(round(number / rare_every))),
+                        [kind_names[i], kind_names[i], kind_names[i - 1]]))
     return {"zones": out}
 
 

@@ -15,16 +15,16 @@ import search
 import tune
 
 
-def sample(rng):
+def sample(rng, c):
+    """The first hour's fish prices and the hook and water numbers; the long game's prices and the
+    line's tail stay the candidate's."""
     base = rng.randint(30, 80)
     slope = rng.choice((1 / 3, 1 / 2, 2 / 3, 1.0))
-    prices = [base + int((i + 1) * slope) for i in range(25)]
-    prices += [prices[-1] + 1, 300]
-    n1 = rng.randint(50, 58)
+    first = tune.first_hour_zones(c) + 1
+    prices = [base + int((i + 1) * slope) for i in range(first)] + c["prices"][first:]
     return dict(prices=prices, catch_start=rng.randint(3, 6), catch_early=rng.choice((0, 0, 3, 6, 10)),
                 catch_early_step=rng.choice((2, 3)), density=round(rng.uniform(1.2, 4.0), 2),
-                thinning=round(rng.uniform(0.0, 0.015), 4), rare_every=rng.choice((8, 12, 20)),
-                line_steps=[1] * n1 + [11, 12, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120][:64 - n1])
+                thinning=round(rng.uniform(0.0, 0.015), 4), rare_every=rng.choice((8, 12, 20)))
 
 
 def main():
@@ -33,13 +33,13 @@ def main():
     end = time.time() + seconds
     best = None
     while time.time() < end:
-        s = sample(rng)
+        c = tune.candidate()
+        s = sample(rng, c)
         if s["prices"][0] * s["catch_start"] < 150:
             continue
-        c = tune.candidate()
         c.update(s)
         try:
-            score, tops = search.score(c, c["line_steps"], [31 + 2 * i for i in range(25)])
+            score, tops = search.score(c, c["line_steps"], [31 + 1.5 * i for i in range(tune.first_hour_zones(c))])
         except Exception:
             continue
         if best is None or score < best[0]:

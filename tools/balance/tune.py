@@ -21,21 +21,40 @@ import economy
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
-# Calibrated on the bot's casts (calibrate.py on 70-minute casual and perfect runs: 9 s, 0.6, 3 a
-# metre), the fixed time then trimmed until the model's coins an hour matched the runs'.
-MODEL = economy.CastModel(fixed=8.6, take=0.6, take_dense=3.0, sink_per_m=0.0)
+# Calibrated on the bot's casts (calibrate.py on 70-minute casual and perfect runs, seeds 1 and 2:
+# 10 s, 0.8, 3 a metre), the fixed time then trimmed until the model's coins and casts in 70 minutes
+# matched the runs' (casual 198 k against 196-201 k, perfect 219 k against 216-221 k).
+MODEL = economy.CastModel(fixed=9.0, take=0.8, take_dense=3.0, sink_per_m=0.0)
 GAP = 150.0  # seconds between two zones the layout aims for (the target is 180)
 
 
 def candidate():
-    """The shipped tuning's numbers (docs/balance.md explains each); the line's steps and the zone
-    tops come from a layout file (layout.json, found by search.py)."""
-    return dict(line_steps=[1] * 58 + [12, 12, 20, 25, 30, 40], catch_start=5, catch_plus2=0, earn_start=220,
-                # One coin more every second kind down to the ghost shark: a cast past the line pays
-                # only a little more, so a perfect player is not much ahead of a casual one.
-                prices=[45 + (i + 1) // 2 for i in range(25)] + [58, 300],
+    """The shipped tuning's numbers (docs/balance.md explains each); the first hour's line steps and
+    zone tops come from a layout file (layout.json, found by search.py)."""
+    return dict(line_steps=[1] * 58 + TAIL, catch_start=5, catch_plus2=0, earn_start=330,
+                # One coin more every second kind through the first hour's zones: a cast past the
+                # line pays only a little more, so a perfect player is not much ahead of a casual
+                # one. The long game's kinds grow pricier, so its income keeps up with its prices.
+                prices=[45 + (i + 1) // 2 for i in range(34)] + [63, 64, 68, 90, 120, 160, 210, 250, 280],
                 density=2.5, thinning=0.01, rare_every=12, old=50,
-                rich=[], last_top=126.0, last_bottom=400.0, last_density=1.0, rich_density=2.0, search_steps=58)
+                deep_tops=[96, 99, 105, 112, 118, 126, 136, 150], deep_density=1.0, last_bottom=400.0,
+                search_steps=58)
+
+
+# The line's last six steps, after the first hour's: each is bought when the catch and offline steps
+# have grown as dear (greedy buys the cheapest), from about 1.7 h to about 20 h of play.
+TAIL = [3, 12, 8, 18, 26, 66]
+
+
+def kinds():
+    with open(os.path.join(ASSETS, "config", "fish.json")) as f:
+        return [k["name"] for k in json.load(f)["kinds"]]
+
+
+def first_hour_zones(c):
+    """The number of zones laid on the first hour's line: one a kind, but for the sardines' and the
+    long game's."""
+    return len(kinds()) - 1 - len(c["deep_tops"])
 
 
 def build(c, tops):
@@ -45,8 +64,8 @@ def build(c, tops):
     config = cc.tables(base, c["line_steps"], c["catch_start"], c["catch_plus2"], c["earn_start"],
                        c.get("catch_early", 0), c.get("catch_early_step", 2))
     fish_json = cc.fish(fish, c["prices"])
-    zones_json = cc.zones(names, c["prices"], tops, c["density"], c["rare_every"], c["old"], c["rich"], c["last_top"],
-                          c["last_bottom"], c["last_density"], c["rich_density"], c.get("thinning", 0.0))
+    zones_json = cc.zones(names, c["prices"], tops, c["density"], c["rare_every"], c["old"], c["deep_tops"],
+                          c["deep_density"], c["last_bottom"], c.get("thinning", 0.0))
     return config, fish_json, zones_json
 
 
@@ -58,7 +77,8 @@ def arrival(run, depth):
 
 
 def place(runs, line_values, count):
-    """Zone tops on line depths, each reached by every run within GAP of the one before."""
+    """Zone tops on line depths, each reached by every run within GAP of the one before (in the
+    first hour: a run that gets there later waits only to the hour's end)."""
     tops = []
     previous = {id(r): 0.0 for r in runs}
     candidates = [v for v in line_values if v > 30]
@@ -67,7 +87,7 @@ def place(runs, line_values, count):
         for v in candidates:
             if tops and v <= tops[-1]:
                 continue
-            times = {id(r): arrival(r, v) for r in runs}
+            times = {id(r): min(arrival(r, v), 3600.0) for r in runs}
             if all(times[k] - previous[k] <= GAP for k in times):
                 best = (v, times)
             elif best is not None or any(times[k] - previous[k] > GAP for k in times):
@@ -95,12 +115,13 @@ def evaluate(c, seeds, hours, tops=None, verbose=True):
 
 
 def settle(c, seeds):
-    tops = [31 + 2 * i for i in range(25)]
+    count = first_hour_zones(c)
+    tops = [31 + 1.5 * i for i in range(count)]
     for _ in range(4):
         content, out = evaluate(c, seeds, 1.1, tops)
         runs = [r for p in out.values() for r, _ in p]
-        values = content.tables.u["lengthLine"]
-        new = place(runs, values, 25)
+        values = [v for v in content.tables.u["lengthLine"] if v < c["deep_tops"][0]]
+        new = place(runs, values, count)
         if new == tops:
             break
         tops = new
@@ -183,7 +204,7 @@ def main():
         d = json.load(open(a.layout))
         steps, tops = d["line_steps"][:len(d["line_steps"])], d["tops"]
     else:
-        steps, tops = fit_line(c, a.seeds, 25, a.gap)
+        steps, tops = fit_line(c, a.seeds, first_hour_zones(c), a.gap)
     c["line_steps"] = steps
     print("line steps:", steps)
     print("zone tops:", tops)
