@@ -4,10 +4,10 @@
     tools/balance/search.py SEED SECONDS [--set JSON]    (prints the best steps as JSON)
 
 A local search over the metres (1 to 3) of the line's first `search_steps` steps (58; the shipped
-layout.json is the best of twelve runs of six minutes, seeds 1-12, 700-750 rounds each): each
-round changes a few steps by a metre (the first hour's line staying above the long game's first
-zone), lays the first hour's zones on the new line (tune.place, the smallest wait that they can
-keep for casual and perfect players over three seeds each) and plays the players on that layout;
+layout.json is the best of twelve runs of eight minutes, SEEDs 1-12: seed 12): each round changes
+a few steps by a metre (the first hour's line staying above the long game's first zone), lays the
+first hour's zones on the new line (tune.place, the smallest wait that they can keep for casual
+and perfect players over six seeds each) and plays the players on that layout;
 a change that shortens the longest wait for a new zone in the first hour, over all the players,
 is kept. Run several with other SEEDs side by side and keep the best.
 """
