@@ -93,10 +93,7 @@ Routine CatchPayout::countingFish() {
     // the collect panel opens, and it stops rolling then: it shows the whole catch from here on.
     if (tempTotalEarned > 0) {
         runningTotal_.Init(tempTotalEarned);
-        curValue = tempTotalEarned;
-        std::string shown = "$";
-        shown += std::to_string(tempTotalEarned);
-        totalEarnedText->SetText(std::move(shown));
+        ShowTotal(tempTotalEarned);
     }
     tempTotalEarned = 0;
 
@@ -138,9 +135,8 @@ Routine CatchPayout::displayFishValue() {
             if (fish->spriteR) fish->spriteR->SetColor(fish->spriteR->color().WithAlpha(0.0f));
     const size_t n = baitScript->Catched.size();
     if (n > 0) totalEarnedText->gameObject().SetActive(true);
-    totalEarnedText->SetText("$0");
-    curValue = 0;
     runningTotal_.Init(0);
+    ShowTotal(0);
     totalEarnedRewardPanel->SetText("0");
     SortFish();
 
@@ -242,10 +238,14 @@ void CatchPayout::UpdtEarn() {
     if (tempTotalEarned == 0) return;
     runningTotal_.SetNewValue(tempTotalEarned);
     runningTotal_.UpdateValue();
-    curValue = static_cast<int>(runningTotal_.CurValue());
+    ShowTotal(static_cast<int>(runningTotal_.CurValue()));
+}
+
+void CatchPayout::ShowTotal(int coins) {
+    curValue = coins;
     // Built by appending: GCC 12 warns falsely about a one-letter literal + a temporary string.
     std::string shown = "$";
-    shown += std::to_string(curValue);
+    shown += std::to_string(coins);
     totalEarnedText->SetText(std::move(shown));
 }
 

@@ -118,6 +118,8 @@ private:
     bool Offered(int number) const;
     void RewardVideo(void (CatchPayout::*granted)(), void (CatchPayout::*refused)());
     void Multiply(int factor, PayoutTally& tally);
+    // The running total over the catch: curValue and its label.
+    void ShowTotal(int coins);
 
     SmoothInt64Changer runningTotal_;  // what curValue shows, rolling towards tempTotalEarned
 };
