@@ -25,7 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using WindowTest = DummyWindowTest;
+class WindowTest : public DummyWindowTest {
+protected:
+    // Where a window opens whose last run left it at `remembered`.
+    SDL_Rect OpensAt(const WindowPlacement::Rect& remembered) {
+        const fs::path placement = folder / "window.json";
+        WindowPlacement last;
+        last.windowed = remembered;
+        EXPECT_TRUE(last.Write(placement));
+        const std::unique_ptr<Runtime> runtime = Open(placement);
+        return WindowRect();
+    }
+};
 
 TEST_F(WindowTest, F11AndAltEnterSwitchToFullscreenLetterboxedToPortraitAndBack) {
     struct Case {
@@ -144,47 +155,31 @@ TEST_F(WindowTest, TheWindowOpensWhereTheLastRunLeftItFullscreenIfItWas) {
     Press(SDLK_F11);
     runtime->Frame();
     ASSERT_FALSE(runtime->backend().fullscreen());
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(Window(), &x, &y);
-    SDL_GetWindowSize(Window(), &w, &h);
-    EXPECT_EQ(w, 400);
-    EXPECT_EQ(h, 720);
-    EXPECT_EQ(x, 30);
-    EXPECT_EQ(y, 20);
+    const SDL_Rect shown = WindowRect();
+    EXPECT_EQ(shown.w, 400);
+    EXPECT_EQ(shown.h, 720);
+    EXPECT_EQ(shown.x, 30);
+    EXPECT_EQ(shown.y, 20);
 }
 
 TEST_F(WindowTest, AWindowLeftOffEveryScreenOpensOnTheScreenAtItsFirstSize) {
-    const fs::path placement = folder / "window.json";
-    WindowPlacement away;
-    away.windowed = {5000, 5000, 400, 720};
-    ASSERT_TRUE(away.Write(placement));
-    const std::unique_ptr<Runtime> runtime = Open(placement);
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(Window(), &x, &y);
-    SDL_GetWindowSize(Window(), &w, &h);
-    EXPECT_NE(w, 400);
+    const SDL_Rect shown = OpensAt({5000, 5000, 400, 720});
+    EXPECT_NE(shown.w, 400);
     // The dummy screen is 768 high: the first window is 540 × 960 shrunk to 90 % of it.
-    EXPECT_EQ(h, 691);
-    EXPECT_LT(x + w / 2, 1024);
-    EXPECT_LT(y, 768);
+    EXPECT_EQ(shown.h, 691);
+    EXPECT_LT(shown.x + shown.w / 2, 1024);
+    EXPECT_LT(shown.y, 768);
 }
 
 // A window remembered from another screen, or left mostly beyond an edge, must open where the
 // player can grab its title bar and see it.
 TEST_F(WindowTest, AWindowLeftMostlyBeyondTheScreensCornerOpensWhollyOnTheScreenAtItsSize) {
-    const fs::path placement = folder / "window.json";
-    WindowPlacement corner;
     // The middle of its top edge 10 pixels inside the bottom-right corner of the 1024 × 768 screen.
-    corner.windowed = {1024 - 10 - 200, 768 - 10, 400, 720};
-    ASSERT_TRUE(corner.Write(placement));
-    const std::unique_ptr<Runtime> runtime = Open(placement);
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(Window(), &x, &y);
-    SDL_GetWindowSize(Window(), &w, &h);
-    EXPECT_EQ(w, 400);
-    EXPECT_EQ(h, 720);
-    EXPECT_EQ(x, 1024 - 400);
-    EXPECT_EQ(y, 768 - 720);
+    const SDL_Rect shown = OpensAt({1024 - 10 - 200, 768 - 10, 400, 720});
+    EXPECT_EQ(shown.w, 400);
+    EXPECT_EQ(shown.h, 720);
+    EXPECT_EQ(shown.x, 1024 - 400);
+    EXPECT_EQ(shown.y, 768 - 720);
 }
 
 TEST(WindowPlacementTest, ARememberedPlaceKeepsItsTitleBarAndMostOfTheWindowOnADisplay) {

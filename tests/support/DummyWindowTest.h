@@ -40,6 +40,14 @@ protected:
         return nullptr;
     }
 
+    // Where the window is and its size.
+    static SDL_Rect WindowRect() {
+        SDL_Rect r{};
+        SDL_GetWindowPosition(Window(), &r.x, &r.y);
+        SDL_GetWindowSize(Window(), &r.w, &r.h);
+        return r;
+    }
+
     static void Press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event event{};

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-
 namespace Engine {
 
 struct VideoDecoder::Impl {};
