@@ -39,8 +39,7 @@ def lay(runs, values, zones, after):
     best = None
     while hi - lo > 4:
         gap = (lo + hi) / 2
-        tune.GAP = gap
-        tops = fill(tune.place(runs, values, zones), values, zones)
+        tops = fill(tune.place(runs, values, zones, gap), values, zones)
         covered = all(min(3600, tune.arrival(r, after)) - tune.arrival(r, tops[-1]) <= gap for r in runs) if tops else False
         if covered and len(tops) == zones:
             hi, best = gap, tops

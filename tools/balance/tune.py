@@ -76,9 +76,9 @@ def arrival(run, depth):
     return float("inf")
 
 
-def place(runs, line_values, count):
-    """Zone tops on line depths, each reached by every run within GAP of the one before (in the
-    first hour: a run that gets there later waits only to the hour's end)."""
+def place(runs, line_values, count, gap=GAP):
+    """Zone tops on line depths, each reached by every run within `gap` seconds of the one before
+    (in the first hour: a run that gets there later waits only to the hour's end)."""
     tops = []
     previous = {id(r): 0.0 for r in runs}
     candidates = [v for v in line_values if v > 30]
@@ -88,9 +88,9 @@ def place(runs, line_values, count):
             if tops and v <= tops[-1]:
                 continue
             times = {id(r): min(arrival(r, v), 3600.0) for r in runs}
-            if all(times[k] - previous[k] <= GAP for k in times):
+            if all(times[k] - previous[k] <= gap for k in times):
                 best = (v, times)
-            elif best is not None or any(times[k] - previous[k] > GAP for k in times):
+            elif best is not None or any(times[k] - previous[k] > gap for k in times):
                 if best is None:
                     best = (v, times)
                 break
@@ -101,7 +101,7 @@ def place(runs, line_values, count):
     return tops
 
 
-def evaluate(c, seeds, hours, tops=None, verbose=True):
+def evaluate(c, seeds, hours, tops=None):
     config, fish_json, zones_json = build(c, tops or [])
     content = economy.content_of(config, fish_json, zones_json)
     out = {}
@@ -112,20 +112,6 @@ def evaluate(c, seeds, hours, tops=None, verbose=True):
             figs.append((run, economy.figures(run, content)))
         out[policy] = figs
     return content, out
-
-
-def settle(c, seeds):
-    count = first_hour_zones(c)
-    tops = [31 + 1.5 * i for i in range(count)]
-    for _ in range(4):
-        content, out = evaluate(c, seeds, 1.1, tops)
-        runs = [r for p in out.values() for r, _ in p]
-        values = [v for v in content.tables.u["lengthLine"] if v < c["deep_tops"][0]]
-        new = place(runs, values, count)
-        if new == tops:
-            break
-        tops = new
-    return tops
 
 
 def event_levels(n_levels):
@@ -148,8 +134,7 @@ def fit_line(c, seeds, events, gap, rounds=12):
         changed = False
         for j, level in enumerate(paid):
             target = gap * (j + 1)
-            # The slowest player's arrival at this level.
-            depth = 30 + sum(steps[:level + (1 if (level + 1) % 3 == 0 else 0)])
+            # The players' mean arrival at this level.
             at = statistics.mean(arrival(r, 30 + sum(steps[:level])) for r in runs)
             if at > target * 1.08 and steps[level - 1] > 1:
                 steps[level - 1] -= 1
